@@ -1,0 +1,100 @@
+#include "app/command_line.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error) {
+  CommandLine cl;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") cl.headless = true;
+    else if (a == "--check-content") cl.checkContent = true;
+    else if (a == "--bot") cl.bot = true;
+    else if (a == "--help" || a == "-h") cl.help = true;
+    else if (a == "--scene") {
+      if (!value(v)) return std::nullopt;
+      cl.scene = v;
+    } else if (a == "--frames") {
+      long n;
+      if (!value(v)) return std::nullopt;
+      if (!parseNumber(v, n) || n < 0) {
+        error = "--frames needs a whole number of frames, got \"" + v + "\"";
+        return std::nullopt;
+      }
+      cl.frames = n;
+    } else if (a == "--levels") {
+      long n;
+      if (!value(v)) return std::nullopt;
+      if (!parseNumber(v, n) || n < 1) {
+        error = "--levels needs a positive number, got \"" + v + "\"";
+        return std::nullopt;
+      }
+      cl.levels = n;
+    } else if (a == "--dt") {
+      if (!value(v)) return std::nullopt;
+      double dt;
+      if (!parseNumber(v, dt) || !std::isfinite(dt) || dt <= 0 || dt > 1) {
+        error = "--dt needs seconds per frame in (0, 1], got \"" + v + "\"";
+        return std::nullopt;
+      }
+      cl.dt = dt;
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      std::uint32_t seed;
+      if (!parseNumber(v, seed)) {
+        error = "--seed needs a number from 0 to 4294967295, got \"" + v + "\"";
+        return std::nullopt;
+      }
+      cl.seed = seed;
+    } else if (a == "--data-dir") {
+      if (!value(cl.dataDir)) return std::nullopt;
+    } else if (a == "--content-dir") {
+      if (!value(cl.contentDir)) return std::nullopt;
+    } else if (a == "--report") {
+      if (!value(cl.report)) return std::nullopt;
+    } else if (a == "--screenshot") {
+      if (!value(cl.screenshot)) return std::nullopt;
+    } else if (a == "--input") {
+      if (!value(cl.input)) return std::nullopt;
+    } else {
+      error = "unknown option \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  return cl;
+}
+
+std::string usage() {
+  return "usage: slash [options]\n"
+         "  --headless          run without a window, at a fixed frame time\n"
+         "  --scene NAME        start in scene NAME (default: build index 0)\n"
+         "  --frames N          stop after N frames (headless default: 600)\n"
+         "  --dt S              seconds per frame of a fixed-step run (default 1/60)\n"
+         "  --seed N            seed of the shared random generator\n"
+         "  --data-dir DIR      where saves go (default: the user's data folder)\n"
+         "  --content-dir DIR   where the content files are (default: content)\n"
+         "  --report FILE       write a JSON report of the run\n"
+         "  --check-content     load every content file; exit 1 listing every error\n";
+}
+
+}  // namespace app

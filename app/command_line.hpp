@@ -1,0 +1,34 @@
+/// The options of the `slash` executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct CommandLine {
+  bool headless = false;
+  bool checkContent = false;
+  bool help = false;
+  std::optional<std::string> scene;   ///< default: build index 0
+  std::optional<long> frames;         ///< default: run until quit (headless: 600)
+  double dt = 1.0 / 60.0;             ///< seconds per frame in fixed-step runs
+  std::uint32_t seed = 0x5eed;
+  std::string dataDir;                ///< empty: the user's data folder
+  std::string contentDir = "content";
+  std::string report;                 ///< JSON report file, empty for none
+  std::string screenshot;
+  std::string input;
+  bool bot = false;
+  std::optional<long> levels;
+};
+
+/// Parses `args` (without the program name). On a bad option, returns nullopt and sets `error`.
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error);
+/// The usage text.
+std::string usage();
+
+}  // namespace app

@@ -1,0 +1,31 @@
+/// Connects the runtime to content/: the asset database, the build list and scene files, and the
+/// checker that loads everything.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/subsystem.hpp"
+
+namespace engine {
+
+/// Reads scenes from content/scenes/NAME.scene.json.
+class ContentScenes final : public Subsystem, public SceneSource {
+ public:
+  explicit ContentScenes(Application& app);
+  ~ContentScenes() override;
+  std::unique_ptr<PreparedScene> prepare(std::string_view name) override;
+};
+
+/// Makes the application read its assets and scenes from its content folder and takes the build
+/// list from content/build.json ({"scenes": ["name", ...]}). False (after error lines) when the
+/// build list cannot be read.
+bool installContent(Application& app);
+
+/// Loads every file under the content folder (build list, assets, templates, scenes) and returns
+/// the number of errors logged while doing so.
+std::size_t checkContent(Application& app);
+
+}  // namespace engine

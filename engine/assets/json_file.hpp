@@ -1,0 +1,16 @@
+/// Reading a JSON file with an error line that names the file and the position.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+/// Parses `file` into `out`. On failure logs "shown: ..." (missing, unreadable or not JSON, with
+/// the line and column) and returns false.
+bool readJsonFile(const std::string& file, const std::string& shown, nlohmann::json& out);
+/// The same for text already in memory.
+bool parseJson(const std::string& text, const std::string& shown, nlohmann::json& out);
+
+}  // namespace engine

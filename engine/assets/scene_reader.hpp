@@ -1,0 +1,29 @@
+/// Turns the "objects" of a scene or template file into scene objects with their components.
+#pragma once
+
+#include <vector>
+
+#include "engine/assets/read_context.hpp"
+#include "engine/core/quaternion.hpp"
+#include "engine/core/vector.hpp"
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+class Template;
+class Transform;
+
+/// Reads `document["objects"]` into `scene`. Every object, component and field is in place (and
+/// every reference resolved) before any component gets its onCreate. Returns the root objects
+/// created, in file order. Bad entries are reported through `ctx` and skipped.
+std::vector<SceneObject*> readSceneObjects(Scene& scene, const Json& document, ReadContext& ctx);
+
+/// A new instance of `tmpl` in the scene of `parent` (or the active scene), placed at the world
+/// `position` and `rotation`. Null (after an error line) when nothing could be made.
+SceneObject* instantiate(Template& tmpl, Vec3 position = {}, Quat rotation = {},
+                         Transform* parent = nullptr);
+/// Instantiates into `scene` at its roots.
+SceneObject* instantiateInto(Scene& scene, Template& tmpl, Vec3 position = {}, Quat rotation = {});
+
+}  // namespace engine

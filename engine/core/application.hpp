@@ -1,0 +1,101 @@
+/// The runtime's root: clock, scenes, routines, subsystems, and the frame (`step`).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/object.hpp"
+#include "engine/core/routine_scheduler.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/subsystem.hpp"
+#include "engine/core/time.hpp"
+
+namespace engine {
+
+struct ApplicationConfig {
+  std::string contentDir = "content";  ///< root of the authored files
+  std::string dataDir;                 ///< where saves go; empty: the user's data folder
+  bool headless = true;                ///< no window, null renderer
+  std::uint32_t seed = 0x5eed;         ///< seeds the shared random generator
+};
+
+/// One per process at a time; `Application::current()` reaches it from anywhere on the main thread.
+class Application {
+ public:
+  explicit Application(ApplicationConfig config = {});
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  /// The live application. Only valid while one exists.
+  static Application& current();
+  static Application* currentOrNull();
+
+  const ApplicationConfig& config() const { return config_; }
+  Time& time() { return time_; }
+  SceneManager& scenes() { return scenes_; }
+  RoutineScheduler& routines() { return routines_; }
+
+  /// Runs one frame of `realSeconds` real time, in this order:
+  ///  1 input, 2 clock, 3 scene activation and async progress, 4 pending onStart,
+  ///  5 physics (per fixed step: onPhysicsTick, physics-tick routines, the simulation step and
+  ///    its contact messages), 6 pointer events, 7 onFrameTick, 8 timed routines, 9 tweens,
+  ///  10 onLateTick, 11 render, 12 end-of-frame routines, pending destroys, deferred loads.
+  void step(double realSeconds);
+  bool inFrame() const { return inFrame_; }
+
+  /// Destroys a scene object (with its subtree) or a component at the end of the frame.
+  void destroy(Object& object);
+  /// Destroys at once. For loaders and tests; never call it on the object whose hook is running.
+  void destroyImmediate(Object& object);
+
+  /// The subsystem of type `T`, created (as `T(Application&)`) on first use.
+  template <class T>
+  T& subsystem() {
+    for (auto& s : subsystems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+    auto owned = std::make_unique<T>(*this);
+    T& ref = *owned;
+    subsystems_.push_back(std::move(owned));
+    return ref;
+  }
+  /// The subsystem of type `T` if it exists.
+  template <class T>
+  T* findSubsystem() const {
+    for (auto& s : subsystems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  /// Asks the main loop to stop after this frame.
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  /// Queues `onStart` for a component enabled for the first time.
+  void queueStart(Component& component);
+  /// Lets the subsystems drop what they hold of a scene about to be torn down.
+  void notifySceneUnloading(Scene& scene);
+
+ private:
+  void tick(std::vector<Component*> Scene::*list, void (Component::*hook)());
+  static void reportHookFailure(Component& component, const char* what);
+  void runStarts();
+  void runPhysicsSteps();
+  void sweepDestroyed();
+
+  ApplicationConfig config_;
+  Time time_;
+  RoutineScheduler routines_;
+  SceneManager scenes_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::vector<ObjectHandle> pendingStarts_;
+  std::vector<ObjectHandle> pendingDestroys_;
+  bool inFrame_ = false;
+  bool quitRequested_ = false;
+  Application* previous_ = nullptr;
+};
+
+}  // namespace engine

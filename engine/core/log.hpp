@@ -1,0 +1,48 @@
+/// The log: information and error lines, written to stderr, which tests can capture.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Error };
+
+struct LogLine {
+  LogLevel level = LogLevel::Info;
+  std::string text;
+};
+
+class Log {
+ public:
+  static void info(std::string_view text);
+  static void error(std::string_view text);
+  /// Errors written since start (or since the last `resetErrorCount`); the content checker uses it.
+  static std::size_t errorCount();
+  static void resetErrorCount();
+  /// When false, lines still reach captures and counts but are not printed (tests keep quiet).
+  static void setEcho(bool echo);
+};
+
+/// Collects every line written while it lives (nested captures each see every line).
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<LogLine>& lines() const { return lines_; }
+  std::vector<std::string> errors() const;
+  /// True when some line contains `fragment`.
+  bool contains(std::string_view fragment) const;
+  void clear() { lines_.clear(); }
+
+ private:
+  friend class Log;
+  std::vector<LogLine> lines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,1 @@
+// Registers the game's types with the engine.

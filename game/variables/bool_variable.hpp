@@ -1,0 +1,13 @@
+/// A shared boolean.
+#pragma once
+
+#include "game/variables/variable.hpp"
+
+namespace common::variables {
+
+class BoolVariable : public Variable<bool> {
+ public:
+  static void reflect(engine::TypeInfo<BoolVariable>& t) { t.base<Variable<bool>>(); }
+};
+
+}  // namespace common::variables

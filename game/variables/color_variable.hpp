@@ -1,0 +1,15 @@
+/// A shared colour.
+#pragma once
+
+#include "engine/core/color.hpp"
+#include "game/variables/variable.hpp"
+
+namespace common::variables {
+
+/// Authored events cannot pass a colour, so only `ResetToDefaultValue` is callable from content.
+class ColorVariable : public Variable<engine::Color> {
+ public:
+  static void reflect(engine::TypeInfo<ColorVariable>& t) { t.base<Variable<engine::Color>>(); }
+};
+
+}  // namespace common::variables
