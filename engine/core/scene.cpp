@@ -151,7 +151,6 @@ void Scene::destroyObjectNow(SceneObject& object) {
   for (SceneObject* o : doomed) o->activeInHierarchy_ = false;
   std::erase(object.transform_->siblings(), object.transform_);
   object.transform_->parent_ = nullptr;
-  std::unordered_set<const SceneObject*> doomedSet(doomed.begin(), doomed.end());
   for (SceneObject* o : doomed) {
     for (auto& c : o->components_) {
       unregister(*c);
@@ -159,16 +158,22 @@ void Scene::destroyObjectNow(SceneObject& object) {
     }
     o->retireHandle();
   }
-  std::erase_if(objects_, [&](const auto& o) { return doomedSet.count(o.get()) != 0; });
+  // Unloading frees everything at the end in one go instead of scanning per root.
+  if (!bulkDestroy_) {
+    std::unordered_set<const SceneObject*> doomedSet(doomed.begin(), doomed.end());
+    std::erase_if(objects_, [&](const auto& o) { return doomedSet.count(o.get()) != 0; });
+  }
 }
 
 void Scene::destroyAll() {
+  bulkDestroy_ = true;
   while (!roots_.empty()) {
     SceneObject& root = roots_.front()->sceneObject();
     if (root.destroying_) roots_.erase(roots_.begin());  // torn down further up the stack
     else destroyObjectNow(root);
   }
   objects_.clear();
+  bulkDestroy_ = false;
   physicsTicks_.clear();
   frameTicks_.clear();
   lateTicks_.clear();

@@ -79,6 +79,7 @@ class Scene final : public Object {
   bool loaded_ = true;
   bool tickListsDirty_ = false;
   int activationHolds_ = 0;
+  bool bulkDestroy_ = false;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Transform*> roots_;
   std::vector<Component*> physicsTicks_, frameTicks_, lateTicks_;
