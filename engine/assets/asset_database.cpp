@@ -43,8 +43,19 @@ std::string nameOfFile(const std::string& file) {
 }
 }  // namespace
 
+namespace {
+std::vector<std::pair<std::string, AssetDatabase::Loader>>& builtinLoaders() {
+  static std::vector<std::pair<std::string, AssetDatabase::Loader>> loaders;
+  return loaders;
+}
+}  // namespace
+
 AssetDatabase::AssetDatabase(Application& app)
-    : Subsystem(app), contentDir_(app.config().contentDir) {}
+    : Subsystem(app), contentDir_(app.config().contentDir), loaders_(builtinLoaders()) {}
+
+void AssetDatabase::registerBuiltinLoader(std::string extension, Loader loader) {
+  builtinLoaders().emplace_back(std::move(extension), std::move(loader));
+}
 
 AssetDatabase::~AssetDatabase() = default;
 

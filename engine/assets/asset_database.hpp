@@ -41,6 +41,9 @@ class AssetDatabase final : public Subsystem {
   /// an error line through the context).
   using Loader = std::function<std::unique_ptr<Asset>(const std::string& file, ReadContext& ctx)>;
   void registerLoader(std::string extension, Loader loader);
+  /// Like `registerLoader`, for every database made from now on: modules call it at start-up for
+  /// the file kinds they own (sprites), so that content refers to them in any application.
+  static void registerBuiltinLoader(std::string extension, Loader loader);
 
   /// Reads the fields of every loaded asset again from its file and calls `onLoad` (a new run).
   void reloadAll();

@@ -39,6 +39,11 @@ class ContentScene final : public PreparedScene {
   AssetDatabase* assets_;
 };
 
+std::vector<std::function<void(Application&)>>& installers() {
+  static std::vector<std::function<void(Application&)>> list;
+  return list;
+}
+
 std::string sceneFile(const AssetDatabase& assets, std::string_view name) {
   return (fs::path(assets.contentDir()) / "scenes" / (std::string(name) + std::string(kSceneSuffix)))
       .string();
@@ -58,9 +63,15 @@ std::unique_ptr<PreparedScene> ContentScenes::prepare(std::string_view name) {
   return std::make_unique<ContentScene>(std::move(document), shown, &assets);
 }
 
+void addContentInstaller(std::function<void(Application&)> installer) {
+  installers().push_back(std::move(installer));
+}
+
 bool installContent(Application& app) {
   AssetDatabase& assets = app.subsystem<AssetDatabase>();
   app.subsystem<ContentScenes>();
+  // Layer names and the like must be known before any scene file names them.
+  for (const auto& installer : installers()) installer(app);
   std::string file = (fs::path(assets.contentDir()) / "build.json").string();
   std::string shown = assets.displayName(file);
   Json build;

@@ -2,6 +2,7 @@
 /// checker that loads everything.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,12 @@ class ContentScenes final : public Subsystem, public SceneSource {
   ~ContentScenes() override;
   std::unique_ptr<PreparedScene> prepare(std::string_view name) override;
 };
+
+/// Runs `installer` from every later `installContent` (and so `checkContent`), once the asset
+/// database exists and before the build list is read. Modules with content files of their own
+/// (the physics layers in content/physics.json) register one at start-up, from a static
+/// initialiser.
+void addContentInstaller(std::function<void(Application&)> installer);
 
 /// Makes the application read its assets and scenes from its content folder and takes the build
 /// list from content/build.json ({"scenes": ["name", ...]}). False (after error lines) when the

@@ -49,8 +49,8 @@ void deferObjectRef(const Json& json, ReadContext& ctx,
                     std::function<void(SceneObject*, const std::string&, const std::string&)>
                         assign) {
   const Json& id = json["object"];
-  if (!id.is_number_integer() || (id.is_number_unsigned() && !std::in_range<std::int64_t>(
-                                                                 id.get<std::uint64_t>()))) {
+  if (!id.is_number_integer() ||
+      (id.is_number_unsigned() && !std::in_range<std::int64_t>(id.get<std::uint64_t>()))) {
     auto scope = ctx.at("object");
     ctx.expected("an object id (an integer)", id);
     return;
@@ -225,10 +225,6 @@ void bindCall(PersistentCall& call, ArgKind dynamic, const Json* argument, ReadC
   }
 
   const ArgKind given = kindOfJson(*argument);
-  auto wrongKind = [&] {
-    ctx.errorAt(path + ".argument", "expected " + kindsTaken(methods) + " for " + what + ", got " +
-                                        describeJson(*argument));
-  };
   const MethodInfo* method = firstOfKind(methods, given);
   if (!method && given == ArgKind::Int) method = firstOfKind(methods, ArgKind::Float);
   // An object argument is a reference: {"object": id} or an asset path.
@@ -265,7 +261,8 @@ void bindCall(PersistentCall& call, ArgKind dynamic, const Json* argument, ReadC
     return;
   }
   if (!method) {
-    wrongKind();
+    ctx.errorAt(path + ".argument", "expected " + kindsTaken(methods) + " for " + what + ", got " +
+                                        describeJson(*argument));
     return;
   }
   call.hasArgument = true;

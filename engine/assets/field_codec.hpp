@@ -141,7 +141,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     } else if (j.is_number_integer()) {
       // Non-negative numbers arrive as unsigned.
       const bool fits = !j.is_number_unsigned() ||
-                        j.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int64_t>::max());
+                        std::in_range<std::int64_t>(j.get<std::uint64_t>());
       const std::int64_t n = fits ? j.get<std::int64_t>() : 0;
       if (fits && values.empty() && std::in_range<std::underlying_type_t<E>>(n)) {
         out = static_cast<E>(n);

@@ -26,7 +26,8 @@ std::pair<std::size_t, std::size_t> lineAndColumn(const std::string& text, std::
 std::string reasonOf(const std::string& what) {
   std::string reason = what;
   if (reason.starts_with('['))
-    if (auto close = reason.find("] "); close != std::string::npos) reason = reason.substr(close + 2);
+    if (auto close = reason.find("] "); close != std::string::npos)
+      reason = reason.substr(close + 2);
   if (auto column = reason.find("column "); column != std::string::npos)
     if (auto colon = reason.find(": ", column); colon != std::string::npos)
       reason = reason.substr(colon + 2);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "engine/assets/asset_database.hpp"
@@ -35,6 +36,17 @@ class ActivationHold {
   Scene& scene_;
   std::function<std::vector<SceneObject*>()> roots_;
 };
+
+/// An object id: an integer that fits in 64 bits (a larger one must not wrap onto another id).
+std::optional<std::int64_t> idOf(const Json& j) {
+  if (j.is_number_unsigned()) {
+    const auto u = j.get<std::uint64_t>();
+    if (!std::in_range<std::int64_t>(u)) return std::nullopt;
+    return static_cast<std::int64_t>(u);
+  }
+  if (j.is_number_integer()) return j.get<std::int64_t>();
+  return std::nullopt;
+}
 
 /// The objects of `created` that ended up without a parent.
 std::vector<SceneObject*> rootsOf(const std::vector<SceneObject*>& created) {
@@ -111,7 +123,8 @@ void readObjectHeader(SceneObject& object, const Json& entry, ReadContext& ctx) 
       int index = Layers::nameToLayer(layer.get<std::string>());
       if (index < 0) ctx.error("unknown layer \"" + layer.get<std::string>() + "\"");
       else object.setLayer(index);
-    } else if (layer.is_number_unsigned() && layer.get<std::uint64_t>() < std::uint64_t{Layers::kCount}) {
+    } else if (layer.is_number_unsigned() &&
+               layer.get<std::uint64_t>() < std::uint64_t{Layers::kCount}) {
       object.setLayer(static_cast<int>(layer.get<std::uint64_t>()));
     } else {
       ctx.expected("a layer name or a number 0..31", layer);
@@ -161,7 +174,8 @@ void readComponents(SceneObject& object, const Json& list, ReadContext& ctx) {
 /// Builds one instance of `tmpl` (roots only; the caller parents it). `ids` receives the
 /// template's own object ids, for overrides.
 SceneObject* buildTemplate(Scene& scene, Template& tmpl,
-                           std::unordered_map<std::int64_t, SceneObject*>* ids, ReadContext& outer) {
+                           std::unordered_map<std::int64_t, SceneObject*>* ids,
+                           ReadContext& outer) {
   const auto& chain = outer.templateChain;
   if (std::find(chain.begin(), chain.end(), &tmpl) != chain.end()) {
     outer.error("the template \"" + tmpl.path() + "\" contains itself");
@@ -212,11 +226,8 @@ void readOverrides(const Json& list, const std::unordered_map<std::int64_t, Scen
     if (o.contains("target")) {
       auto s = ctx.at("target");
       const Json& id = o["target"];
-      auto found = id.is_number_integer() && !id.is_number_unsigned()
-                       ? ids.find(id.get<std::int64_t>())
-                   : id.is_number_unsigned() && std::in_range<std::int64_t>(id.get<std::uint64_t>())
-                       ? ids.find(static_cast<std::int64_t>(id.get<std::uint64_t>()))
-                       : ids.end();
+      const auto localId = idOf(id);
+      auto found = localId ? ids.find(*localId) : ids.end();
       if (found == ids.end()) {
         ctx.expected("the id of an object of the template", id);
         continue;
@@ -304,7 +315,8 @@ std::vector<SceneObject*> readSceneObjects(Scene& scene, const Json& document, R
         Template* tmpl = nullptr;
         if (!path.is_string()) ctx.expected("a template path", path);
         else if (Object* asset = detail::loadAssetRef(path.get<std::string>(), ctx))
-          if (!(tmpl = dynamic_cast<Template*>(asset))) ctx.error("expected a template, got the " + detail::describeObject(*asset));
+          if (!(tmpl = dynamic_cast<Template*>(asset)))
+            ctx.error("expected a template, got the " + detail::describeObject(*asset));
         if (tmpl) object = buildTemplate(scene, *tmpl, &ids, ctx);
       }
       if (!object) continue;
@@ -323,15 +335,15 @@ std::vector<SceneObject*> readSceneObjects(Scene& scene, const Json& document, R
     }
     if (entry.contains("id")) {
       auto s = ctx.at("id");
-      const Json& id = entry["id"];
-      if (!id.is_number_integer()) ctx.expected("an integer id", id);
-      else if (!ctx.objects.emplace(id.get<std::int64_t>(), object).second)
-        ctx.error("the id " + std::to_string(id.get<std::int64_t>()) + " is used twice");
+      const auto id = idOf(entry["id"]);
+      if (!id) ctx.expected("an integer id", entry["id"]);
+      else if (!ctx.objects.emplace(*id, object).second)
+        ctx.error("the id " + std::to_string(*id) + " is used twice");
     }
     if (entry.contains("parent") && !entry["parent"].is_null()) {
       auto s = ctx.at("parent");
-      if (!entry["parent"].is_number_integer()) ctx.expected("the id of the parent object", entry["parent"]);
-      else parents.back() = entry["parent"].get<std::int64_t>();
+      parents.back() = idOf(entry["parent"]);
+      if (!parents.back()) ctx.expected("the id of the parent object", entry["parent"]);
     }
   }
   // Parents in file order, so that children keep their file order among siblings.

@@ -162,4 +162,9 @@ void Application::notifySceneUnloading(Scene& scene) {
   for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->onSceneUnloading(scene);
 }
 
+void Application::notifyLayerChanged(SceneObject& object, int oldLayer) {
+  for (std::size_t i = 0; i < subsystems_.size(); ++i)
+    subsystems_[i]->onLayerChanged(object, oldLayer);
+}
+
 }  // namespace engine

@@ -78,6 +78,8 @@ class Application {
   void queueStart(Component& component);
   /// Lets the subsystems drop what they hold of a scene about to be torn down.
   void notifySceneUnloading(Scene& scene);
+  /// Tells the subsystems that `object` left `oldLayer` for its current layer.
+  void notifyLayerChanged(SceneObject& object, int oldLayer);
 
  private:
   void tick(std::vector<Component*> Scene::*list, void (Component::*hook)());

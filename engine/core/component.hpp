@@ -88,6 +88,9 @@ class Component : public Object {
   /// The primary pointer went down / up on this object's collider.
   virtual void onPointerDown() {}
   virtual void onPointerUp() {}
+  /// A particle system on this object had particles strike the collider of `other` this frame
+  /// (one call per collider struck per frame, from the system's late tick).
+  virtual void onParticleCollision(SceneObject& /*other*/) {}
 
   /// The hooks that `T` overrides (a hook hidden from us counts as overridden).
   template <class T>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/application.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 
@@ -16,7 +17,11 @@ SceneObject::SceneObject(Scene& scene, std::string name) : Object(std::move(name
 
 SceneObject::~SceneObject() = default;
 
-void SceneObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void SceneObject::setLayer(int layer) {
+  const int old = layer_;
+  layer_ = std::clamp(layer, 0, 31);
+  if (layer_ != old) scene_->app().notifyLayerChanged(*this, old);
+}
 
 void SceneObject::setActive(bool active) {
   if (activeSelf_ == active) return;

@@ -5,6 +5,7 @@ namespace engine {
 
 class Application;
 class Scene;
+class SceneObject;
 
 /// Subsystems are owned by the `Application` and created on first use through
 /// `Application::subsystem<T>()`. Each hook runs at its step of the frame (see `Application::step`).
@@ -30,6 +31,8 @@ class Subsystem {
   virtual void onRender() {}
   /// Called before a scene's objects are torn down on unload.
   virtual void onSceneUnloading(Scene&) {}
+  /// Called when a scene object moves to another layer (physics refilters its contacts).
+  virtual void onLayerChanged(SceneObject& /*object*/, int /*oldLayer*/) {}
 
  private:
   Application& app_;
