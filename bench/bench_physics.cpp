@@ -1,0 +1,236 @@
+// The 2D physics world, raw Box2D against engine::physics2d with components.
+//
+// Workload: a 20 x 32 room of four edge walls and N circles of radius 0.35, mass 1, linear
+// damping 2, no gravity. Every step each circle is pushed towards the centre with a small jitter
+// and its speed is capped at 30; step 0.02 s, 3,000 steps. The engine run goes through whole
+// frames (Application::step): physics ticks on the components, the Box2D step, the transform
+// sync and the contact messages, which a component counts.
+//
+//   BM_PhysicsRaw/N     the workload on a bare b2World (a contact listener counts begins)
+//   BM_PhysicsEngine/N  the same through RigidBody2D, CircleCollider2D and a pushing component
+//
+// Both runs feed Box2D the same bodies in the same order and the same pushes, so they simulate
+// the very same world: their beginContacts counters agree, and the difference in time is what
+// the wrapper costs.
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/application.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/physics2d/circle_collider2d.hpp"
+#include "engine/physics2d/contact2d.hpp"
+#include "engine/physics2d/edge_collider2d.hpp"
+#include "engine/physics2d/physics2d.hpp"
+#include "engine/physics2d/rigid_body2d.hpp"
+
+namespace {
+
+constexpr float kHalfWidth = 10, kHalfHeight = 16;
+constexpr float kRadius = 0.35f;
+constexpr float kDrag = 2;
+constexpr float kPush = 0.5f;    // impulse towards the centre per step (unit mass: a speed)
+constexpr float kJitter = 0.1f;  // largest jitter of the push per axis
+constexpr float kMaxSpeed = 30;
+constexpr float kStep = 0.02f;
+constexpr int kSteps = 3000;
+
+/// The same numbers in both runs, drawn in body order.
+class Jitter {
+ public:
+  float next() {
+    state_ = state_ * 1664525u + 1013904223u;
+    return (static_cast<float>(state_ >> 8) / 16777216.f * 2 - 1) * kJitter;
+  }
+
+ private:
+  std::uint32_t state_ = 12345;
+};
+
+/// Start positions on a grid that fills the room without overlaps.
+std::vector<b2Vec2> startPositions(int n) {
+  const int cols = static_cast<int>(std::ceil(std::sqrt(n * kHalfWidth / kHalfHeight)));
+  const int rows = (n + cols - 1) / cols;
+  const float dx = (2 * kHalfWidth - 1) / static_cast<float>(cols);
+  const float dy = (2 * kHalfHeight - 1) / static_cast<float>(rows);
+  std::vector<b2Vec2> out;
+  for (int i = 0; i < n; ++i)
+    out.push_back({-kHalfWidth + 0.5f + dx * (static_cast<float>(i % cols) + 0.5f),
+                   -kHalfHeight + 0.5f + dy * (static_cast<float>(i / cols) + 0.5f)});
+  return out;
+}
+
+const b2Vec2 kCorners[5] = {{-kHalfWidth, -kHalfHeight},
+                            {kHalfWidth, -kHalfHeight},
+                            {kHalfWidth, kHalfHeight},
+                            {-kHalfWidth, kHalfHeight},
+                            {-kHalfWidth, -kHalfHeight}};
+
+b2Vec2 push(b2Vec2 position, Jitter& jitter) {
+  b2Vec2 toCentre = -position;
+  const float len = toCentre.Normalize();
+  if (len < 1e-5f) toCentre.SetZero();
+  const float jx = jitter.next(), jy = jitter.next();
+  return {toCentre.x * kPush + jx, toCentre.y * kPush + jy};
+}
+
+// --- Raw Box2D -------------------------------------------------------------------------------
+
+class CountingListener final : public b2ContactListener {
+ public:
+  void BeginContact(b2Contact*) override { ++begins; }
+  long begins = 0;
+};
+
+void BM_PhysicsRaw(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  long begins = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    b2World world({0, 0});
+    CountingListener listener;
+    world.SetContactListener(&listener);
+    b2BodyDef wallDef;
+    b2Body* walls = world.CreateBody(&wallDef);
+    for (int i = 0; i < 4; ++i) {
+      b2EdgeShape edge;
+      edge.SetTwoSided(kCorners[i], kCorners[i + 1]);
+      b2FixtureDef wall;
+      wall.shape = &edge;
+      wall.friction = 0.4f;  // the engine's default
+      walls->CreateFixture(&wall);
+    }
+    std::vector<b2Body*> bodies;
+    for (const b2Vec2& p : startPositions(n)) {
+      b2BodyDef def;
+      def.type = b2_dynamicBody;
+      def.position = p;
+      def.linearDamping = kDrag;
+      def.allowSleep = false;
+      b2Body* body = world.CreateBody(&def);
+      b2CircleShape circle;
+      circle.m_radius = kRadius;
+      b2FixtureDef fixture;
+      fixture.shape = &circle;
+      fixture.density = 1;
+      fixture.friction = 0.4f;
+      body->CreateFixture(&fixture);
+      b2MassData mass;
+      body->GetMassData(&mass);
+      mass.I *= 1 / mass.mass;
+      mass.mass = 1;
+      body->SetMassData(&mass);
+      bodies.push_back(body);
+    }
+    Jitter jitter;
+    state.ResumeTiming();
+
+    for (int s = 0; s < kSteps; ++s) {
+      for (b2Body* body : bodies)
+        body->ApplyLinearImpulseToCenter(push(body->GetPosition(), jitter), true);
+      world.Step(kStep, 8, 3);
+      for (b2Body* body : bodies) {
+        b2Vec2 v = body->GetLinearVelocity();
+        const float speed = v.Length();
+        if (speed > kMaxSpeed) body->SetLinearVelocity((kMaxSpeed / speed) * v);
+      }
+    }
+    benchmark::DoNotOptimize(bodies.front()->GetPosition());
+    begins = listener.begins;
+  }
+  state.counters["bodies"] = n;
+  state.counters["beginContacts"] = static_cast<double>(begins);
+  state.counters["secondsPerStep"] = benchmark::Counter(
+      kSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// --- engine::physics2d -----------------------------------------------------------------------
+
+class Pusher final : public engine::Component {
+ public:
+  Pusher(Jitter& jitter, long& begins) : jitter_(jitter), begins_(begins) {}
+  void onStart() override { body_ = getComponent<engine::physics2d::RigidBody2D>(); }
+  void onPhysicsTick() override {
+    // The cap of the step before, then this step's push: the same order as the raw loop.
+    const engine::Vec2 v = body_->velocity();
+    const float speed = v.length();
+    if (speed > kMaxSpeed) body_->setVelocity(v * (kMaxSpeed / speed));
+    const engine::Vec2 p = body_->position();
+    const b2Vec2 impulse = push({p.x, p.y}, jitter_);
+    body_->addImpulse({impulse.x, impulse.y});
+  }
+  void onContactBegin(const engine::physics2d::Contact2D& contact) override {
+    // Once per pair, as Box2D's listener counts them: walls have no pusher of their own.
+    const auto* other = contact.otherObject();
+    if (!other->getComponent<Pusher>() || sceneObject().instanceId() < other->instanceId())
+      ++begins_;
+  }
+
+ private:
+  Jitter& jitter_;
+  long& begins_;
+  engine::physics2d::RigidBody2D* body_ = nullptr;
+};
+
+void BM_PhysicsEngine(benchmark::State& state) {
+  using namespace engine::physics2d;
+  const int n = static_cast<int>(state.range(0));
+  long begins = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::Log::setEcho(false);
+    long counted = 0;
+    Jitter jitter;
+    {
+      engine::Application app;
+      engine::Scene& scene = app.scenes().createScene("bench");
+      for (int i = 0; i < 4; ++i) {
+        // Shaped before it is switched on, so that Box2D sees the same walls as in the raw run.
+        engine::SceneObject& o = scene.createObject("Wall");
+        o.setActive(false);
+        o.addComponent<EdgeCollider2D>().setPoints(
+            {{kCorners[i].x, kCorners[i].y}, {kCorners[i + 1].x, kCorners[i + 1].y}});
+        o.setActive(true);
+      }
+      for (const b2Vec2& p : startPositions(n)) {
+        engine::SceneObject& o = scene.createObject("Circle");
+        o.setActive(false);  // set up whole first, as a scene file would be
+        o.transform().setPosition({p.x, p.y, 0});
+        auto& body = o.addComponent<RigidBody2D>();
+        body.setLinearDrag(kDrag);
+        body.setAngularDrag(0);  // Box2D's default, as in the raw run
+        o.addComponent<CircleCollider2D>().setRadius(kRadius);
+        o.addComponent<Pusher>(jitter, counted);
+        o.setActive(true);
+      }
+      app.step(0);  // the pushers start; no physics yet
+      const double frame = app.time().fixedDeltaTime();
+      state.ResumeTiming();
+
+      for (int s = 0; s < kSteps; ++s) app.step(frame);
+
+      state.PauseTiming();
+      if (app.time().physicsStepCount() != static_cast<std::uint64_t>(kSteps))
+        state.SkipWithError("the frames did not run one physics step each");
+    }
+    begins = counted;
+    state.ResumeTiming();
+  }
+  state.counters["bodies"] = n;
+  state.counters["beginContacts"] = static_cast<double>(begins);
+  state.counters["secondsPerStep"] = benchmark::Counter(
+      kSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_PhysicsRaw)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsEngine)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,121 @@
+/// The primary pointer (a touch, or the left mouse button) and the keyboard, fixed once per frame;
+/// its sources (SDL events, a scripted timeline) and a recorder; pointer events on colliders.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/ref.hpp"
+#include "engine/core/subsystem.hpp"
+#include "engine/core/vector.hpp"
+#include "engine/input/input_script.hpp"
+
+union SDL_Event;
+
+namespace engine {
+
+class Camera;
+class SceneObject;
+
+/// Created on first use (`app.subsystem<Input>()`). At the start of each frame (`onInput`) it
+/// takes what its source delivered since the last frame and fixes this frame's pointer edges:
+/// `pointerDown` (went down this frame), `pointerHeld`, `pointerUp` (went up this frame). A tap
+/// that goes down and up between two frames shows both edges in one frame, with held false.
+///
+/// Sources: SDL events handed to `handleSdlEvent` by the window's event pump (the left mouse
+/// button, or the first touch; a touch that starts while the mouse button is down is ignored, and
+/// so is a mouse press during a touch), or a script (`play`), which takes the pointer over while
+/// it runs. The recorder writes down what each frame's pointer and keys did, as a script.
+///
+/// Pointer events: in the pointer step of the frame, when the pointer goes down over a 2D
+/// collider (through the main camera onto the playfield) or a 3D collider (along the ray),
+/// whichever is nearer the camera, the active components of that collider's object get
+/// `onPointerDown`; when it goes up, the same object gets `onPointerUp`, wherever the pointer is.
+class Input final : public Subsystem {
+ public:
+  using KeyCode = std::int32_t;  ///< SDL key codes (SDLK_*)
+
+  explicit Input(Application& app);
+  ~Input() override;
+
+  bool pointerDown() const { return down_; }
+  bool pointerHeld() const { return held_; }
+  bool pointerUp() const { return up_; }
+  /// Pixels of the view, origin at the bottom left.
+  Vec2 pointerPosition() const { return position_; }
+  /// Where the pointer's ray through `camera` (the main camera when null) meets the playfield
+  /// z = 0; (0, 0) when there is no camera or the ray misses the playfield.
+  Vec2 pointerWorldPosition(const Camera* camera = nullptr) const;
+
+  /// Held now / went down this frame / went up this frame.
+  bool key(KeyCode key) const { return keysHeld_.count(key) != 0; }
+  bool keyDown(KeyCode key) const;
+  bool keyUp(KeyCode key) const;
+
+  /// Takes one SDL event (mouse, touch, keys, focus). Call between frames, from the event pump.
+  void handleSdlEvent(const SDL_Event& event);
+  /// Window points to view pixels (for windows whose drawable is larger than their size).
+  void setPointScale(float sx, float sy);
+
+  /// Plays `script` from the next frame on; it replaces any script playing. While it plays, SDL's
+  /// pointer events are ignored.
+  void play(InputScript script);
+  void stopPlaying();
+  bool isPlaying() const { return script_.has_value(); }
+
+  /// Records from the next frame on.
+  void startRecording();
+  /// The frames recorded so far, as a script that plays them back frame by frame.
+  InputScript stopRecording();
+  bool isRecording() const { return recording_; }
+
+  void onInput() override;
+  void onPointerEvents() override;
+
+ private:
+  struct Event {
+    enum Kind : std::uint8_t { Down, Up, Move, KeyDown, KeyUp } kind;
+    Vec2 position;
+    KeyCode key = 0;
+  };
+  enum class Owner { None, Mouse, Touch };
+
+  void scriptEvents(std::vector<Event>& out);
+  Vec2 toPixels(const InputScript::Key& key, bool& ok) const;
+  void record(const std::vector<Event>& events);
+  void sendPointer(SceneObject& object, bool down);
+  SceneObject* pick() const;
+
+  // This frame.
+  bool down_ = false, held_ = false, up_ = false;
+  Vec2 position_;
+  std::unordered_set<KeyCode> keysHeld_, keysDown_, keysUp_;
+
+  // SDL source.
+  std::vector<Event> pending_;
+  Owner owner_ = Owner::None;
+  std::int64_t finger_ = 0;
+  float pointScaleX_ = 1, pointScaleY_ = 1;
+
+  // Script source.
+  std::optional<InputScript> script_;
+  std::size_t nextKey_ = 0;
+  std::uint64_t scriptFrame_ = 0;
+  double scriptStart_ = 0;
+  Vec2 glideFrom_;
+  double glideFromAt_ = 0;
+  bool reportedNoCamera_ = false;
+
+  // Recorder.
+  bool recording_ = false;
+  std::uint64_t recordFrame_ = 0;
+  InputScript recorded_;
+  Vec2 recordedPosition_;
+  bool recordedAny_ = false;
+
+  Ref<SceneObject> pressedObject_;
+};
+
+}  // namespace engine

@@ -1,0 +1,332 @@
+// The pointer and keys: SDL events, scripts, the recorder and its replays, pointer events.
+
+#include "engine/input/input.hpp"
+
+#include <SDL2/SDL_events.h>
+#include <SDL2/SDL_touch.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/application.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/physics2d/circle_collider2d.hpp"
+#include "engine/physics3d/box_collider3d.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/screen.hpp"
+
+namespace {
+
+using engine::Input;
+using engine::InputScript;
+using engine::Vec2;
+
+SDL_Event mouseButton(bool down, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.which = which;
+  e.button.button = button;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+SDL_Event mouseMove(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  return e;
+}
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+SDL_Event keyEvent(bool down, SDL_Keycode sym, bool repeat = false) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.sym = sym;
+  e.key.repeat = repeat;
+  return e;
+}
+
+/// The pointer edges of one frame: "D" down, "H" held, "U" up, "-" nothing, and the position.
+struct Frame {
+  std::string edges;
+  Vec2 position;
+  bool operator==(const Frame&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Frame& f) {
+  return os << f.edges << "@(" << f.position.x << "," << f.position.y << ")";
+}
+
+class InputTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::Screen::reset(); }
+  void TearDown() override { engine::Screen::reset(); }
+
+  Frame frame() {
+    app.step(1.0 / 60);
+    std::string edges;
+    if (input.pointerDown()) edges += "D";
+    if (input.pointerHeld()) edges += "H";
+    if (input.pointerUp()) edges += "U";
+    return {edges.empty() ? "-" : edges, input.pointerPosition()};
+  }
+  std::vector<std::string> edges(int frames) {
+    std::vector<std::string> out;
+    for (int i = 0; i < frames; ++i) out.push_back(frame().edges);
+    return out;
+  }
+  engine::Camera& camera(bool orthographic) {
+    engine::SceneObject& o = scene.createObject("Camera");
+    o.setTag("MainCamera");
+    o.transform().setPosition({0, 0, -10});
+    auto& c = o.addComponent<engine::Camera>();
+    c.orthographic = orthographic;
+    return c;
+  }
+
+  engine::Application app;
+  engine::Scene& scene = app.scenes().createScene("input");
+  Input& input = app.subsystem<Input>();
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(InputTest, MouseEdgesAreFixedPerFrameWithTheOriginAtTheBottomLeft) {
+  input.handleSdlEvent(mouseMove(100, 1900));
+  EXPECT_EQ(frame(), (Frame{"-", {100, 20}}));
+  input.handleSdlEvent(mouseButton(true, 110, 1800));
+  EXPECT_EQ(frame(), (Frame{"DH", {110, 120}}));
+  input.handleSdlEvent(mouseMove(200, 1000));
+  EXPECT_EQ(frame(), (Frame{"H", {200, 920}}));
+  input.handleSdlEvent(mouseButton(true, 300, 1000, 0, SDL_BUTTON_RIGHT));  // not ours
+  input.handleSdlEvent(mouseButton(false, 210, 1000));
+  EXPECT_EQ(frame(), (Frame{"U", {210, 920}}));
+  EXPECT_EQ(frame().edges, "-");
+  // A click between two frames shows both edges in one.
+  input.handleSdlEvent(mouseButton(true, 5, 5));
+  input.handleSdlEvent(mouseButton(false, 5, 5));
+  EXPECT_EQ(frame().edges, "DU");
+  EXPECT_EQ(frame().edges, "-");
+}
+
+TEST_F(InputTest, TheFirstTouchLeadsAndTouchesDuringAMousePressAreIgnored) {
+  // Touch coordinates are fractions of the view, y downwards.
+  input.handleSdlEvent(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+  EXPECT_EQ(frame(), (Frame{"DH", {540, 1440}}));
+  input.handleSdlEvent(finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger
+  input.handleSdlEvent(finger(SDL_FINGERMOTION, 8, 0.9f, 0.8f));
+  input.handleSdlEvent(mouseButton(true, 1, 1));                     // and the mouse
+  input.handleSdlEvent(mouseButton(true, 1, 1, SDL_TOUCH_MOUSEID));  // SDL's copy of the touch
+  EXPECT_EQ(frame(), (Frame{"H", {540, 1440}}));
+  input.handleSdlEvent(finger(SDL_FINGERUP, 8, 0.9f, 0.8f));
+  EXPECT_EQ(frame().edges, "H");
+  input.handleSdlEvent(finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
+  input.handleSdlEvent(finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
+  EXPECT_EQ(frame(), (Frame{"U", {540, 960}}));
+
+  input.handleSdlEvent(mouseButton(true, 10, 10));
+  input.handleSdlEvent(finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f));  // starts while the mouse is down
+  input.handleSdlEvent(finger(SDL_FINGERMOTION, 9, 0.2f, 0.2f));
+  EXPECT_EQ(frame(), (Frame{"DH", {10, 1910}}));
+  input.handleSdlEvent(finger(SDL_FINGERUP, 9, 0.2f, 0.2f));
+  EXPECT_EQ(frame().edges, "H");
+  input.handleSdlEvent(mouseButton(false, 10, 10));
+  EXPECT_EQ(frame().edges, "U");
+}
+
+TEST_F(InputTest, LosingFocusLetsGoAndKeysHaveEdgesToo) {
+  input.handleSdlEvent(mouseButton(true, 10, 10));
+  input.handleSdlEvent(keyEvent(true, SDLK_SPACE));
+  frame();
+  EXPECT_TRUE(input.keyDown(SDLK_SPACE));
+  EXPECT_TRUE(input.key(SDLK_SPACE));
+  input.handleSdlEvent(keyEvent(true, SDLK_SPACE, true));  // auto-repeat is no new press
+  frame();
+  EXPECT_FALSE(input.keyDown(SDLK_SPACE));
+  EXPECT_TRUE(input.key(SDLK_SPACE));
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  input.handleSdlEvent(focus);
+  EXPECT_EQ(frame().edges, "U");
+  EXPECT_TRUE(input.keyUp(SDLK_SPACE));
+  EXPECT_FALSE(input.key(SDLK_SPACE));
+}
+
+TEST_F(InputTest, ThePointersWorldPositionIsOnThePlayfield) {
+  EXPECT_EQ(input.pointerWorldPosition(), (Vec2{0, 0}));  // no camera yet
+  struct Case {
+    bool orthographic;
+    Vec2 pixel, world;
+  } cases[] = {
+      {true, {540, 960}, {0, 0}},
+      {true, {1080, 1920}, {5 * 1080.f / 1920.f, 5}},
+      {false, {540, 1920}, {0, 10 * std::tan(30 * 3.14159265f / 180)}},
+      {false, {0, 960}, {-10 * std::tan(30 * 3.14159265f / 180) * 1080.f / 1920.f, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.orthographic ? "orthographic" : "perspective");
+    engine::Camera& cam = camera(c.orthographic);
+    input.play(InputScript().moveTo(0, c.pixel));
+    frame();
+    const Vec2 w = input.pointerWorldPosition();
+    EXPECT_NEAR(w.x, c.world.x, 1e-3f);
+    EXPECT_NEAR(w.y, c.world.y, 1e-3f);
+    // Turned away from the playfield, the ray misses it.
+    cam.transform().setEulerAngles({0, 180, 0});
+    EXPECT_EQ(input.pointerWorldPosition(), (Vec2{0, 0}));
+    app.destroyImmediate(cam.sceneObject());
+  }
+}
+
+TEST_F(InputTest, AScriptPlaysPressesDragsAndWorldPoints) {
+  InputScript script;
+  script.press(1, {100, 100}).dragTo(5, {500, 100}).release(6);
+  input.play(script);
+  std::vector<Frame> frames;
+  for (int i = 0; i < 8; ++i) frames.push_back(frame());
+  EXPECT_EQ(frames[0], (Frame{"-", {0, 0}}));
+  EXPECT_EQ(frames[1], (Frame{"DH", {100, 100}}));
+  EXPECT_EQ(frames[3], (Frame{"H", {300, 100}}));  // half way along the drag
+  EXPECT_EQ(frames[5], (Frame{"H", {500, 100}}));
+  EXPECT_EQ(frames[6], (Frame{"U", {500, 100}}));
+  EXPECT_FALSE(input.isPlaying());
+
+  // Playfield points go through the main camera; seconds count unscaled time.
+  camera(true);
+  InputScript world;
+  world.clock = InputScript::Clock::Seconds;
+  world.press(0.11, {2, -1}, true).release(0.21);  // frames 7 and 13 at 60 per second
+  input.play(world);
+  app.time().setTimeScale(0);  // a freeze does not hold the script back
+  EXPECT_EQ(edges(8), (Lines{"-", "-", "-", "-", "-", "-", "-", "DH"}));
+  const Vec2 w = input.pointerWorldPosition();
+  EXPECT_NEAR(w.x, 2, 1e-3f);
+  EXPECT_NEAR(w.y, -1, 1e-3f);
+  EXPECT_EQ(edges(7), (Lines{"H", "H", "H", "H", "H", "U", "-"}));
+}
+
+TEST_F(InputTest, ARecordedReplayPlaysBackTheSameEdgesFrameByFrame) {
+  // A session of taps, drags and clicks inside single frames, through SDL.
+  const std::vector<std::vector<SDL_Event>> session = {
+      {mouseMove(10, 10)},
+      {mouseButton(true, 20, 30)},
+      {mouseMove(40, 50)},
+      {},
+      {mouseMove(41, 51), mouseButton(false, 45, 55)},
+      {mouseButton(true, 5, 5), mouseButton(false, 6, 6)},
+      {},
+      {finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f)},
+      {finger(SDL_FINGERMOTION, 1, 0.25f, 0.75f), keyEvent(true, SDLK_r)},
+      {finger(SDL_FINGERUP, 1, 0.25f, 0.75f), keyEvent(false, SDLK_r)},
+  };
+  input.startRecording();
+  std::vector<Frame> live;
+  std::vector<bool> liveKeys;
+  for (const auto& events : session) {
+    for (const SDL_Event& e : events) input.handleSdlEvent(e);
+    live.push_back(frame());
+    liveKeys.push_back(input.key(SDLK_r));
+  }
+  const std::string file =
+      (std::filesystem::temp_directory_path() / "slash-replay-test.json").string();
+  ASSERT_TRUE(input.stopRecording().save(file));
+
+  engine::Application other;
+  Input& replay = other.subsystem<Input>();
+  auto script = InputScript::load(file);
+  std::remove(file.c_str());
+  ASSERT_TRUE(script.has_value());
+  replay.play(*script);
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    other.step(1.0 / 60);
+    std::string e;
+    if (replay.pointerDown()) e += "D";
+    if (replay.pointerHeld()) e += "H";
+    if (replay.pointerUp()) e += "U";
+    EXPECT_EQ((Frame{e.empty() ? "-" : e, replay.pointerPosition()}), live[i]) << "frame " << i;
+    EXPECT_EQ(replay.key(SDLK_r), liveKeys[i]) << "frame " << i;
+  }
+}
+
+TEST_F(InputTest, ABrokenReplayNamesTheLineAndPlaysNothing) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"{\n  \"clock\": \"frames\",\n  \"keys\": [\n    {\"at\": 0, \"press\": true},\n    "
+       "{\"at\": 3,",
+       "not valid JSON at line 5"},
+      {"clock: frames\n", "not valid JSON at line 1"},
+      {"{\"keys\": [{\"at\": 0, \"press\": true}, {\"at\": 2, \"press\": \"up\"}]}",
+       "keys[1].press: expected true or false"},
+      {"{\"keys\": [{\"at\": 5, \"press\": true}, {\"at\": 2, \"press\": false}]}",
+       "keys[1].at: keys must come in order"},
+      {"{\"keys\": [{\"at\": 0, \"keyDown\": \"NoSuchKey\"}]}", "keys[0].keyDown: unknown key"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "slash-replay-broken.json").string();
+    std::ofstream(file) << c.text;
+    engine::LogCapture log;
+    engine::Log::setEcho(false);
+    auto script = InputScript::load(file);
+    engine::Log::setEcho(true);
+    std::remove(file.c_str());
+    EXPECT_FALSE(script.has_value());
+    EXPECT_TRUE(log.contains(file + ": " + c.error))
+        << (log.errors().empty() ? "" : log.errors()[0]);
+  }
+}
+
+class Touchable : public engine::Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  void onPointerDown() override { log->push_back(sceneObject().name() + " down"); }
+  void onPointerUp() override { log->push_back(sceneObject().name() + " up"); }
+};
+
+TEST_F(InputTest, PointerEventsGoToTheColliderUnderThePointerAndUpToTheSameObject) {
+  camera(false);
+  std::vector<std::string> log;
+  engine::SceneObject& button = scene.createObject("Button");
+  button.transform().setPosition({2, 2, 0});
+  button.addComponent<engine::physics2d::CircleCollider2D>().setRadius(1);
+  button.addComponent<Touchable>().log = &log;
+  // A 3D crate stands on the playfield at the origin, nearer the camera than the floor.
+  engine::SceneObject& crate = scene.createObject("Crate");
+  crate.transform().setPosition({0, 0, -1});
+  crate.addComponent<engine::physics3d::BoxCollider3D>().size = {1, 1, 2};
+  crate.addComponent<Touchable>().log = &log;
+  engine::SceneObject& under = scene.createObject("Under");
+  under.addComponent<engine::physics2d::CircleCollider2D>().setRadius(0.5f);
+  under.addComponent<Touchable>().log = &log;
+
+  auto pixelOf = [&](Vec2 world) {
+    engine::Vec3 s = engine::Camera::main()->worldToScreenPoint({world.x, world.y, 0});
+    return Vec2{s.x, s.y};
+  };
+  InputScript script;
+  script.press(0, pixelOf({2, 2})).moveTo(1, pixelOf({-3, -3})).release(2);  // up elsewhere
+  script.press(3, pixelOf({0, 0})).release(4);   // the crate hides the circle below it
+  script.press(5, pixelOf({-3, 3})).release(6);  // nothing there
+  input.play(script);
+  edges(7);
+  EXPECT_EQ(log, (Lines{"Button down", "Button up", "Crate down", "Crate up"}));
+}
+
+}  // namespace
