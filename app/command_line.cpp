@@ -94,7 +94,13 @@ std::string usage() {
          "  --data-dir DIR      where saves go (default: the user's data folder)\n"
          "  --content-dir DIR   where the content files are (default: content)\n"
          "  --report FILE       write a JSON report of the run\n"
-         "  --check-content     load every content file; exit 1 listing every error\n";
+         "  --input TYPE        start with input type TYPE: Tactical, Action, Mixed or\n"
+         "                      Consecutive\n"
+         "  --check-content     load every content file; exit 1 listing every error\n"
+         "  --screenshot FILE   render --frames frames (default 2) offscreen and write the last\n"
+         "                      as a PNG\n"
+         "Without --headless the game opens a 540 x 960 window (under xvfb-run when there is no\n"
+         "display); Escape quits.\n";
 }
 
 }  // namespace app

@@ -1,6 +1,8 @@
 // slash: the game's executable. Plays in a window, or headless for tests, bots and benchmarks.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -8,13 +10,21 @@
 #include <nlohmann/json.hpp>
 
 #include "app/command_line.hpp"
+#include "app/game_window.hpp"
 #include "engine/assets/content.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
+#include "engine/render/render_system.hpp"
 
 namespace {
 // A headless run without --frames stops here, so that nothing runs forever by accident.
 constexpr long kDefaultHeadlessFrames = 600;
+
+bool sceneFileExists(const app::CommandLine& cl, const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(
+      std::filesystem::path(cl.contentDir) / "scenes" / (name + ".scene.json"), ec);
+}
 
 bool writeReport(const std::string& file, const nlohmann::json& report) {
   std::ofstream out(file);
@@ -40,10 +50,19 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // A screenshot needs frames drawn, so it renders (in a hidden window) even with --headless.
+  const bool windowed = (!cl->headless || !cl->screenshot.empty()) && !cl->checkContent;
+  if (windowed && cl->screenshot.empty() && !app::canOpenWindow()) {
+    std::fprintf(stderr,
+                 "slash: no display to open a window on; run it under xvfb-run (xvfb-run -a "
+                 "slash ...), or without a window: slash --headless\n");
+    return 1;
+  }
+
   engine::ApplicationConfig config;
   config.contentDir = cl->contentDir;
   config.dataDir = cl->dataDir;
-  config.headless = cl->headless;
+  config.headless = !windowed;
   config.seed = cl->seed;
   engine::Application application(config);
 
@@ -55,16 +74,30 @@ int main(int argc, char** argv) {
 
   if (!engine::installContent(application) && application.scenes().buildList().empty()) return 1;
   auto& scenes = application.scenes();
+  if (cl->scene && scenes.buildIndexOf(*cl->scene) < 0 && sceneFileExists(*cl, *cl->scene)) {
+    // Fixture and test scenes stay out of build.json; --scene may still start one. It joins the
+    // end of the list, so no shipped scene changes its build index.
+    std::vector<std::string> list = scenes.buildList();
+    list.push_back(*cl->scene);
+    scenes.setBuildList(std::move(list));
+  }
   const bool loaded = cl->scene ? scenes.loadScene(*cl->scene) : scenes.loadScene(0);
   if (!loaded) return 1;
   const std::string sceneName = scenes.activeScene() ? scenes.activeScene()->name() : "";
 
-  if (!cl->headless)
-    engine::Log::info("the window arrives with the renderer; running headless for now");
-  const long frames = cl->frames.value_or(kDefaultHeadlessFrames);
+  // Headless runs build the draw list too (the null backend draws nothing), so that what would
+  // be drawn goes through the same code.
+  application.subsystem<engine::render::RenderSystem>();
   const auto wallStart = std::chrono::steady_clock::now();
-  long frame = 0;
-  for (; frame < frames && !application.quitRequested(); ++frame) application.step(cl->dt);
+  const std::uint64_t firstFrame = application.time().frameCount();
+  int status = 0;
+  if (windowed) {
+    status = app::runWindowed(application, *cl);
+  } else {
+    const long frames = cl->frames.value_or(kDefaultHeadlessFrames);
+    for (long i = 0; i < frames && !application.quitRequested(); ++i) application.step(cl->dt);
+  }
+  const auto frame = static_cast<long>(application.time().frameCount() - firstFrame);
   const double wallSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
@@ -75,5 +108,5 @@ int main(int argc, char** argv) {
                              {"wallSeconds", wallSeconds}};
     if (!writeReport(cl->report, report)) return 1;
   }
-  return 0;
+  return status;
 }

@@ -1,0 +1,33 @@
+#include "engine/render/mesh_renderer.hpp"
+
+#include "engine/core/transform.hpp"
+#include "engine/render/draw_context.hpp"
+#include "engine/render/matrix.hpp"
+
+ENGINE_REGISTER(engine::render::MeshRenderer, "MeshRenderer")
+ENGINE_REGISTER(engine::render::SkinnedMeshRenderer, "SkinnedMeshRenderer")
+
+namespace engine::render {
+
+void MeshRenderer::draw(DrawContext& ctx) {
+  const Mesh* m = mesh.get();
+  if (!m || m->indices().empty()) return;
+  const Transform& t = transform();
+  MeshDraw draw;
+  draw.mesh = m;
+  const Vec3 position = t.position();
+  draw.model = Mat4::trs(position, t.rotation(), t.lossyScale());
+  draw.viewDepth = Vec3::dot(position - ctx.view().position, ctx.view().forward);
+  const Material* mat = sharedMaterial();
+  if (mat) {
+    draw.color = mat->color;
+    draw.shader = mat->shader;
+  } else {
+    draw.color = Color::fromHex(0xff00ff);
+    draw.shader = MaterialShader::Unlit;
+  }
+  if (draw.color.a <= 0 && (!mat || mat->blends())) return;  // faded out entirely
+  ctx.addMesh(draw, mat && mat->blends());
+}
+
+}  // namespace engine::render

@@ -1,0 +1,36 @@
+/// What draws a frame's draw list: the GL backend, or the null one of headless runs.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine::render {
+
+class DrawList;
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  /// Draws `list` (and presents it, for a window).
+  virtual void draw(const DrawList& list) = 0;
+  /// The last frame's final image as RGBA bytes, rows from the top. False when the backend
+  /// draws no pixels.
+  virtual bool readPixels(std::vector<std::uint8_t>& /*rgba*/, int& /*width*/, int& /*height*/) {
+    return false;
+  }
+  /// False for the null backend.
+  virtual bool drawsPixels() const { return false; }
+};
+
+/// Headless: the draw list is built (so that what would be drawn can be checked) and dropped.
+class NullBackend final : public RenderBackend {
+ public:
+  void draw(const DrawList&) override;
+  std::uint64_t frames() const { return frames_; }
+
+ private:
+  std::uint64_t frames_ = 0;
+  std::vector<std::uint64_t> released_;
+};
+
+}  // namespace engine::render

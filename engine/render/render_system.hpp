@@ -1,0 +1,77 @@
+/// The renderer: builds the frame's draw list from cameras, renderers, widgets and the
+/// post-processing volume at frame step 11, and hands it to its backend.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/subsystem.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/mesh.hpp"
+
+namespace engine {
+class Camera;
+}
+
+namespace engine::render {
+
+class DrawSource;
+class PostProcessVolume;
+class RenderBackend;
+class RenderWindow;
+class Renderer;
+
+/// Created on first use (`app.subsystem<RenderSystem>()`) with the null backend: it builds the
+/// draw list every frame and draws nothing, as headless runs need. `useWindow` switches to GL.
+class RenderSystem final : public Subsystem {
+ public:
+  explicit RenderSystem(Application& app);
+  ~RenderSystem() override;
+
+  /// Draws into `window` with OpenGL from now on, and keeps `Screen` at the size of the window's
+  /// game view. False (after one error line) when the GL backend cannot start; the null backend
+  /// then stays and the game runs on. The window must outlive its use (`releaseWindow`).
+  bool useWindow(RenderWindow& window);
+  /// Back to the null backend, freeing the GL resources while the context still exists.
+  void releaseWindow();
+  RenderWindow* window() const { return window_; }
+  /// True when frames reach pixels (a GL backend is in use).
+  bool drawsPixels() const;
+
+  void onRender() override;
+  /// Builds this frame's draw list from the loaded scenes (`onRender` does it, then draws).
+  const DrawList& buildDrawList();
+  /// The list built last.
+  const DrawList& drawList() const { return list_; }
+
+  /// The last frame's image (RGBA, rows from the top); false with the null backend.
+  bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
+  /// Writes the last frame as a PNG; false (after an error line naming the file) when there is
+  /// no frame or the file cannot be written.
+  bool saveScreenshot(const std::string& file);
+
+  /// Adds widgets and other drawing beside the renderer components (see `DrawSource`).
+  void addSource(DrawSource* source);
+  void removeSource(DrawSource* source);
+
+  /// Shared meshes of unit size for code that needs a shape: owned here.
+  Mesh& builtinMesh(MeshShape shape);
+
+ private:
+  void collect();
+
+  DrawList list_;
+  std::unique_ptr<RenderBackend> backend_;
+  RenderWindow* window_ = nullptr;
+  std::vector<DrawSource*> sources_;
+  // Gathered each frame, memory kept.
+  std::vector<Camera*> cameras_;
+  std::vector<std::pair<Renderer*, unsigned>> renderers_;  // with their layer's mask bit
+  std::vector<PostProcessVolume*> volumes_;
+  std::vector<MeshDraw> blendedScratch_;
+  std::vector<std::unique_ptr<Mesh>> builtins_;
+};
+
+}  // namespace engine::render

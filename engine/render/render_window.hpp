@@ -1,0 +1,68 @@
+/// The game's window and its OpenGL 3.3 core context (SDL2); hidden for offscreen rendering.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine::render {
+
+struct WindowConfig {
+  std::string title = "slash";
+  int width = 540;  ///< window size in screen coordinates
+  int height = 960;
+  bool resizable = true;
+  bool visible = true;  ///< false: a hidden window, for screenshots and tests
+  bool vsync = true;
+  float viewAspect = 9.f / 16.f;  ///< the game view's width over height, kept by letterboxing
+};
+
+/// A rectangle of pixels, origin at the bottom left.
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+class RenderWindow {
+ public:
+  /// Opens the window and makes its context current. When no display is there and
+  /// SDL_VIDEODRIVER is unset, a hidden window falls back to SDL's offscreen (EGL) driver.
+  /// Null, with `error` saying why, when no GL 3.3 context can be made.
+  static std::unique_ptr<RenderWindow> open(const WindowConfig& config, std::string& error);
+  /// True when SDL can reach a display (X11 or Wayland), without opening anything.
+  static bool displayAvailable();
+  ~RenderWindow();
+  RenderWindow(const RenderWindow&) = delete;
+  RenderWindow& operator=(const RenderWindow&) = delete;
+
+  SDL_Window* sdlWindow() const { return window_; }
+  /// The SDL video driver in use ("x11", "offscreen", ...).
+  const std::string& driver() const { return driver_; }
+  /// Whether the swap waits for the display's refresh.
+  bool vsync() const { return vsync_; }
+  /// The drawable size in pixels (may differ from the window size on high-density displays).
+  int drawableWidth() const;
+  int drawableHeight() const;
+  /// The window size in screen coordinates, the unit of SDL's mouse events.
+  int windowWidth() const;
+  int windowHeight() const;
+  /// The game view inside the drawable: the largest rectangle of `viewAspect`, centred.
+  PixelRect viewRect() const;
+  /// Maps a point of SDL's window coordinates (origin at the top left) to pixels of the game
+  /// view (origin at the bottom left); points over the bars map outside the view.
+  void windowToView(float windowX, float windowY, float& viewX, float& viewY) const;
+
+  /// Shows the frame just drawn.
+  void swap();
+
+ private:
+  RenderWindow() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  std::string driver_;
+  float viewAspect_ = 9.f / 16.f;
+  bool vsync_ = false;
+  bool ownsVideo_ = false;
+};
+
+}  // namespace engine::render

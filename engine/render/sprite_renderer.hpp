@@ -1,0 +1,28 @@
+/// Draws a sprite as a flat picture in the world (facing the camera's default view, -z).
+#pragma once
+
+#include "engine/core/color.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/sprite.hpp"
+
+namespace engine::render {
+
+/// The picture is `sprite` pixels / `pixelsPerUnit` world units big, centred on the object.
+/// Without a sprite it draws a plain square of one world unit in `color`.
+class SpriteRenderer final : public Renderer {
+ public:
+  Ref<Sprite> sprite;
+  Color color = Color::white();
+  bool flipX = false, flipY = false;
+
+  void draw(DrawContext& ctx) override;
+
+  static void reflect(TypeInfo<SpriteRenderer>& t) {
+    t.field("sprite", &SpriteRenderer::sprite)
+        .field("color", &SpriteRenderer::color)
+        .field("flipX", &SpriteRenderer::flipX)
+        .field("flipY", &SpriteRenderer::flipY);
+  }
+};
+
+}  // namespace engine::render

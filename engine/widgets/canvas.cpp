@@ -1,0 +1,87 @@
+#include "engine/widgets/canvas.hpp"
+
+#include <cmath>
+
+#include "engine/core/application.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/widgets/widget_system.hpp"
+
+ENGINE_REGISTER(engine::widgets::Canvas, "Canvas")
+
+namespace engine::widgets {
+
+void Canvas::reflect(TypeInfo<Canvas>& t) {
+  t.field("renderMode", &Canvas::renderMode)
+      .field("sortingOrder", &Canvas::sortingOrder)
+      .field("referenceResolution", &Canvas::referenceResolution)
+      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .field("planeDistance", &Canvas::planeDistance)
+      .field("worldCamera", &Canvas::worldCamera_);
+}
+
+void Canvas::onEnable() {
+  app().subsystem<WidgetSystem>().addCanvas(*this);
+}
+
+void Canvas::onDisable() {
+  if (auto* system = app().findSubsystem<WidgetSystem>()) system->removeCanvas(*this);
+}
+
+bool Canvas::isRootCanvas() const {
+  for (Transform* p = transform().parent(); p; p = p->parent())
+    if (p->sceneObject().getComponent<Canvas>()) return false;
+  return true;
+}
+
+bool Canvas::drawsInWorld() const {
+  return renderMode == CanvasRenderMode::WorldSpace ||
+         (renderMode == CanvasRenderMode::ScreenSpaceCamera && worldCamera_);
+}
+
+float Canvas::scaleFactor() const {
+  if (renderMode == CanvasRenderMode::WorldSpace) return 1;
+  const float rw = referenceResolution.x > 0 ? referenceResolution.x : 1080;
+  const float rh = referenceResolution.y > 0 ? referenceResolution.y : 1920;
+  const float m = matchWidthOrHeight < 0 ? 0 : matchWidthOrHeight > 1 ? 1 : matchWidthOrHeight;
+  const float lw = std::log2(static_cast<float>(Screen::width()) / rw);
+  const float lh = std::log2(static_cast<float>(Screen::height()) / rh);
+  return std::exp2(lw + (lh - lw) * m);
+}
+
+Rect Canvas::rootRect() const {
+  if (renderMode == CanvasRenderMode::WorldSpace) {
+    const RectTransform* rt = sceneObject().getComponent<RectTransform>();
+    const Vec2 size = rt ? rt->sizeDelta : Vec2{100, 100};
+    const Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  }
+  const float s = scaleFactor();
+  const float w = static_cast<float>(Screen::width()) / s,
+              h = static_cast<float>(Screen::height()) / s;
+  return {-w / 2, -h / 2, w, h};
+}
+
+render::Mat4 Canvas::toTarget() const {
+  using render::Mat4;
+  if (renderMode == CanvasRenderMode::WorldSpace) {
+    const Transform& t = transform();
+    return Mat4::trs(t.position(), t.rotation(), t.lossyScale());
+  }
+  const float s = scaleFactor();
+  const Mat4 toPixels = Mat4::translation({static_cast<float>(Screen::width()) / 2,
+                                           static_cast<float>(Screen::height()) / 2, 0}) *
+                        Mat4::scaling({s, s, 1});
+  const Camera* camera = worldCamera_.get();
+  if (renderMode != CanvasRenderMode::ScreenSpaceCamera || !camera) return toPixels;
+  // Pixels onto the plane at `planeDistance`: an affine map, fixed by three points.
+  const Vec3 o = camera->screenToWorldPoint({0, 0, planeDistance});
+  const Vec3 x = camera->screenToWorldPoint({1, 0, planeDistance}) - o;
+  const Vec3 y = camera->screenToWorldPoint({0, 1, planeDistance}) - o;
+  const Vec3 z = camera->transform().forward();
+  Mat4 pixelsToWorld;
+  pixelsToWorld.m = {x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, o.x, o.y, o.z, 1};
+  return pixelsToWorld * toPixels;
+}
+
+}  // namespace engine::widgets

@@ -1,0 +1,65 @@
+/// The root of a tree of widgets: drawn over the screen (scaled from a 1080 × 1920 reference),
+/// in front of a camera, or in the world.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/assets/reflect.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/matrix.hpp"
+#include "engine/widgets/rect_transform.hpp"
+
+namespace engine::widgets {
+
+enum class CanvasRenderMode : std::uint8_t {
+  ScreenSpaceOverlay,  ///< over everything, after post-processing
+  ScreenSpaceCamera,   ///< the screen's rectangle `planeDistance` in front of `worldCamera`
+                       ///< (drawn like an overlay while it has no camera)
+  WorldSpace,          ///< a rectangle of `sizeDelta` placed by the object's transform
+};
+
+/// Screen canvases measure in reference units: the reference resolution maps onto the view
+/// with the scale 2^lerp(log2(w / refW), log2(h / refH), matchWidthOrHeight), so a 9:16 view
+/// shows exactly 1080 × 1920 units whatever its pixel size. Overlay canvases draw in increasing
+/// `sortingOrder` (then in the order they were enabled); the last drawn is on top for the pointer.
+class Canvas final : public Component {
+ public:
+  CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
+  int sortingOrder = 0;
+  Vec2 referenceResolution{1080, 1920};
+  float matchWidthOrHeight = 0.5f;  ///< 0: match the width, 1: the height
+  float planeDistance = 10;         ///< world units in front of the camera (ScreenSpaceCamera)
+
+  Camera* worldCamera() const { return worldCamera_.get(); }
+  void setWorldCamera(Camera* camera) { worldCamera_ = camera; }
+
+  /// View pixels per canvas unit (1 for world canvases, whose units are the transform's).
+  float scaleFactor() const;
+  /// The rectangle the canvas's children lay out in, in the canvas object's local space:
+  /// the whole view in canvas units, centred on the origin, for screen canvases; for world
+  /// canvases the object's own rectangle (`RectTransform::sizeDelta` around its pivot).
+  Rect rootRect() const;
+  /// Canvas local space to view pixels (screen canvases without a camera) or to world units.
+  render::Mat4 toTarget() const;
+  /// True when it draws into a camera's view (world canvases, and screen ones with a camera).
+  bool drawsInWorld() const;
+  /// False for a canvas inside another canvas (it then lays out as a plain widget).
+  bool isRootCanvas() const;
+
+  void onEnable() override;
+  void onDisable() override;
+
+  static void reflect(TypeInfo<Canvas>& t);
+
+ private:
+  Ref<Camera> worldCamera_;
+};
+
+}  // namespace engine::widgets
+
+ENGINE_ENUM_NAMES(engine::widgets::CanvasRenderMode,
+                  {"ScreenSpaceOverlay", engine::widgets::CanvasRenderMode::ScreenSpaceOverlay},
+                  {"ScreenSpaceCamera", engine::widgets::CanvasRenderMode::ScreenSpaceCamera},
+                  {"WorldSpace", engine::widgets::CanvasRenderMode::WorldSpace});

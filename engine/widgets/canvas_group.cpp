@@ -1,0 +1,3 @@
+#include "engine/widgets/canvas_group.hpp"
+
+ENGINE_REGISTER(engine::widgets::CanvasGroup, "CanvasGroup")
