@@ -1,0 +1,18 @@
+/// A shared camera: the scene's camera, for canvases and effects that need it.
+#pragma once
+
+#include "engine/core/ref.hpp"
+#include "engine/render/camera.hpp"
+#include "game/variables/variable.hpp"
+
+namespace common::variables {
+
+/// Holds the camera weakly: once its object is destroyed the variable reads null.
+class CameraVariable : public Variable<engine::Ref<engine::Camera>> {
+ public:
+  static void reflect(engine::TypeInfo<CameraVariable>& t) {
+    t.base<Variable<engine::Ref<engine::Camera>>>();
+  }
+};
+
+}  // namespace common::variables

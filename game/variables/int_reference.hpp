@@ -1,0 +1,19 @@
+/// A 32-bit integer field: a constant or an `IntVariable`.
+#pragma once
+
+#include <cstdint>
+
+#include "game/variables/int_variable.hpp"
+#include "game/variables/reference.hpp"
+
+namespace common::variables {
+
+class IntReference : public Reference<std::int32_t, IntVariable> {
+ public:
+  using Reference::Reference;
+  static void reflect(engine::TypeInfo<IntReference>& t) {
+    t.base<Reference<std::int32_t, IntVariable>>();
+  }
+};
+
+}  // namespace common::variables
