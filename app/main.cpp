@@ -15,6 +15,7 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/render_system.hpp"
+#include "game/gameplay/player_input.hpp"
 
 namespace {
 // A headless run without --frames stops here, so that nothing runs forever by accident.
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
     list.push_back(*cl->scene);
     scenes.setBuildList(std::move(list));
   }
+  // --input TYPE writes the input-type variable before the scene's player reads it.
+  if (!cl->input.empty() && !project::PlayerInput::writeInputType(cl->input)) return 2;
   const bool loaded = cl->scene ? scenes.loadScene(*cl->scene) : scenes.loadScene(0);
   if (!loaded) return 1;
   const std::string sceneName = scenes.activeScene() ? scenes.activeScene()->name() : "";

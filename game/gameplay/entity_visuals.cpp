@@ -1,0 +1,235 @@
+#include "game/gameplay/entity_visuals.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "engine/anim/animator.hpp"
+#include "engine/assets/scene_reader.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/physics3d/rigid_body3d.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/tween/sequence.hpp"
+#include "engine/tween/shortcuts.hpp"
+#include "engine/tween/tween_manager.hpp"
+#include "engine/widgets/image.hpp"
+#include "game/gameplay/extensions.hpp"
+#include "game/gameplay/wait_and_do.hpp"
+
+namespace project {
+
+using engine::Quat;
+using engine::Vec2;
+using engine::Vec3;
+namespace tw = engine::tween;
+
+namespace {
+// Hit feedback: light hit, and the stronger one of a death.
+constexpr float kHitDuration = 0.125f, kHitPunch = 0.25f;
+constexpr float kDeathHitDuration = 0.25f, kDeathHitPunch = 0.333f;
+constexpr int kHitFlashes = 4;
+// Slash and spark effects sit in front of the fighter (towards the camera at negative z).
+constexpr Vec3 kSlashOffset{0, -0.5f, -2.25f};
+constexpr Vec3 kSparksOffset{0, 0, -1};
+constexpr float kSliceDelay = 0.3f;
+constexpr float kSliceImpulse = 10;
+constexpr float kPieceFadeStart = 0.8f;  // of the death's duration
+
+void scaleBy(engine::Transform& t, float s) {
+  t.setLocalScale(t.localScale() * s);
+}
+
+engine::SceneObject* spawnScaled(engine::Template& tmpl, Vec3 position, float s) {
+  engine::SceneObject* o = engine::instantiate(tmpl, position, Quat::identity());
+  if (!o) return nullptr;
+  scaleBy(o->transform(), s);
+  if (o->transform().childCount() > 0) scaleBy(o->transform().child(0), s);
+  return o;
+}
+}  // namespace
+
+EntityVisuals::EntityVisuals()
+    : chargeHash_(engine::anim::Animator::hash("charge")),
+      walkHash_(engine::anim::Animator::hash("walk")),
+      walkSpdHash_(engine::anim::Animator::hash("walkSpd")),
+      deathHash_(engine::anim::Animator::hash("death")),
+      dashHash_(engine::anim::Animator::hash("dash")),
+      dashTrigHash_(engine::anim::Animator::hash("dashTrig")),
+      knockbackHash_(engine::anim::Animator::hash("knockback")),
+      slash1Hash_(engine::anim::Animator::hash("slash1")),
+      slash2Hash_(engine::anim::Animator::hash("slash2")),
+      slash3Hash_(engine::anim::Animator::hash("slash3")),
+      slash4Hash_(engine::anim::Animator::hash("slash4")),
+      punchHash_(engine::anim::Animator::hash("punch")) {}
+
+void EntityVisuals::reflect(engine::TypeInfo<EntityVisuals>& t) {
+  t.field("visuals", &EntityVisuals::visuals)
+      .field("rotSpd", &EntityVisuals::rotSpd)
+      .field("walkSpdVelMul", &EntityVisuals::walkSpdVelMul)
+      .field("slashParticPrefab", &EntityVisuals::slashParticPrefab)
+      .field("slashParticPrefab2", &EntityVisuals::slashParticPrefab2)
+      .field("sparksParticPrefab", &EntityVisuals::sparksParticPrefab)
+      .field("bloodPartic", &EntityVisuals::bloodPartic)
+      .field("entityMesh", &EntityVisuals::entityMesh)
+      .field("accesoryMeshes", &EntityVisuals::accesoryMeshes)
+      .field("fadeAccesoryMaterial", &EntityVisuals::fadeAccesoryMaterial)
+      .field("meshToSlice", &EntityVisuals::meshToSlice)
+      .field("sliceInnerMat", &EntityVisuals::sliceInnerMat)
+      .field("stretchVelMinMax", &EntityVisuals::stretchVelMinMax)
+      .field("stretchVelMulti", &EntityVisuals::stretchVelMulti)
+      .field("noticeImg", &EntityVisuals::noticeImg);
+}
+
+Quat EntityVisuals::facingRotation(Vec2 dir) {
+  return Quat::euler(0, 0, std::atan2(dir.y, dir.x) * 57.29578f + 90);
+}
+
+engine::Transform* EntityVisuals::model() const {
+  return visuals.get();
+}
+engine::anim::Animator* EntityVisuals::animator() const {
+  return anim.get();
+}
+
+void EntityVisuals::onStart() {
+  const std::string who = "EntityVisuals on \"" + sceneObject().name() + "\": ";
+  if (!visuals)
+    engine::Log::error(who + "no visuals transform; the model neither turns nor stretches");
+  if (!entityMesh) engine::Log::error(who + "no entityMesh; hits do not blink");
+  if (!slashParticPrefab) engine::Log::error(who + "no slashParticPrefab; slashes show no arc");
+  if (!sparksParticPrefab)
+    engine::Log::error(who + "no sparksParticPrefab; slashes show no sparks");
+  anim = sceneObject().getComponentInChildren<engine::anim::Animator>();
+  if (visuals) scaleOrg = visuals->localScale();
+  Extensions::setAlpha(noticeImg, 0);
+  lookDir_ = -transform().up().xy();
+  // The facing moves from the root to the model, so the root stays unrotated for the body.
+  if (visuals) visuals->setLocalRotation(transform().rotation());
+  transform().setRotation(Quat::identity());
+}
+
+void EntityVisuals::onFrameTick() {
+  if (!visuals) return;
+  const float t = app().time().deltaTime() * rotSpd;
+  visuals->setRotation(Quat::slerp(visuals->rotation(), facingRotation(lookDir_), t));
+}
+
+void EntityVisuals::look(Vec3 dir, bool instant) {
+  lookDir_ = dir.xy();
+  if (instant && visuals) visuals->setRotation(facingRotation(lookDir_));
+}
+
+void EntityVisuals::doStretch(float vel) {
+  if (!visuals || shakeTween.isPlaying()) return;
+  const float span = stretchVelMinMax.y - stretchVelMinMax.x;
+  // A zero-width authored range would divide by zero; it stretches nothing instead.
+  const float t = span != 0 ? (vel - stretchVelMinMax.x) / span : 0;
+  if (!std::isfinite(t)) return;
+  visuals->setLocalScale({scaleOrg.x * (1 - t * stretchVelMulti.x),
+                          scaleOrg.y * (1 + t * stretchVelMulti.y), scaleOrg.z});
+}
+
+void EntityVisuals::hitBlinkAndScale(bool death) {
+  auto& tweens = tw::TweenManager::of(app());
+  engine::render::Material* mat = entityMesh ? entityMesh->material() : nullptr;
+  if (mat) tweens.killTweensOf(*mat, true);
+  if (shakeTween.isPlaying()) shakeTween.kill(true);
+  if (visuals) visuals->setLocalScale(scaleOrg);
+  const float d = death ? kDeathHitDuration : kHitDuration;
+  const float a = death ? kDeathHitPunch : kHitPunch;
+  if (mat) tw::color(*mat, engine::Color::white(), d).setEase(tw::Ease::Flash, kHitFlashes, 1);
+  if (visuals) shakeTween = tw::punchScale(*visuals, {a, a, a}, d, 10, 1);
+}
+
+void EntityVisuals::slashed(std::int32_t combo) {
+  const float s = 1 + 0.125f * static_cast<float>(combo);
+  const Vec3 p = transform().position();
+  if (slashParticPrefab) spawnScaled(*slashParticPrefab, p + kSlashOffset, s);
+  if (sparksParticPrefab) spawnScaled(*sparksParticPrefab, p + kSparksOffset, s);
+}
+
+void EntityVisuals::noticedPlayer() {
+  engine::widgets::Image* img = noticeImg.get();
+  if (!img) return;
+  auto& tweens = tw::TweenManager::of(app());
+  tweens.killTweensOf(*img, true);
+  engine::Transform& t = img->transform();
+  tweens.killTweensOf(t, true);
+  t.setLocalScale({0, 0, 0});
+  Extensions::setAlpha(img, 1);
+  tweens.sequence()
+      .append(tw::localScale(t, Vec3{1, 1, 1}, 0.25f))
+      .append(tw::shakeScale(t, 0.25f, 1.f, 10, 90, true))
+      .appendInterval(0.25f)
+      .append(tw::fade(*img, 0.f, 0.25f))
+      .setTarget(img);
+}
+
+void EntityVisuals::fadeAndDestroy(engine::render::MeshRenderer* mr, float delay, float dur) {
+  if (!mr) return;
+  if (fadeAccesoryMaterial) mr->setSharedMaterial(fadeAccesoryMaterial.get());
+  engine::Ref<engine::SceneObject> piece = &mr->sceneObject();
+  tw::TweenManager::of(app())
+      .sequence()
+      .appendInterval(delay)
+      .append(tw::fade(*mr->material(), 0.f, dur))
+      .appendCallback([piece] {
+        if (piece) engine::Application::current().destroy(*piece);
+      })
+      .setTarget(mr);
+}
+
+void EntityVisuals::fadeAndDestroy(float dur) {
+  const float durToFade = kPieceFadeStart * dur;
+  for (const auto& accessory : accesoryMeshes) {
+    if (!accessory) continue;
+    if (fadeAccesoryMaterial) accessory->setSharedMaterial(fadeAccesoryMaterial.get());
+    tw::fade(*accessory->material(), 0.f, dur);
+  }
+  startRoutine(WaitAndDo(kSliceDelay, [this] {
+    if (entityMesh) entityMesh->sceneObject().setActive(false);
+    if (!meshToSlice) return;
+    meshToSlice->setActive(true);
+    for (auto* body : meshToSlice->getComponentsInChildren<engine::physics3d::RigidBody3D>())
+      body->addImpulse(Vec3{0, 0, 1} * kSliceImpulse + engine::Random::shared().insideUnitSphere());
+  }));
+  startRoutine(WaitAndDo(durToFade, [this, dur, durToFade] {
+    if (!meshToSlice) return;
+    for (auto* r : meshToSlice->getComponentsInChildren<engine::render::MeshRenderer>())
+      tw::fade(*r->material(), 0.f, dur - durToFade);
+  }));
+  startRoutine(WaitAndDo(dur, [this] { app().destroy(sceneObject()); }));
+  if (bloodPartic) {
+    bloodPartic->play();
+    // The blood outlives the entity.
+    bloodPartic->transform().setParent(nullptr);
+  }
+}
+
+void EntityVisuals::setWalkSpd(float vel) {
+  if (anim) anim->setFloat(walkSpdHash_, walkSpdVelMul * vel);
+}
+
+void EntityVisuals::doAnimTrig(std::int32_t n, bool resetAllBools) {
+  if (resetAllBools) resetAnimBools();
+  if (anim) anim->setTrigger(n);
+}
+
+void EntityVisuals::doAnimBool(std::int32_t n, bool b, bool resetAllBools) {
+  if (resetAllBools) resetAnimBools();
+  if (anim && anim->getBool(n) != b) anim->setBool(n, b);
+}
+
+void EntityVisuals::resetAnimBools() {
+  if (!anim) return;
+  for (int i = 0, n = anim->parameterCount(); i < n; ++i)
+    if (const auto* p = anim->parameter(i); p && p->kind == engine::anim::ParameterKind::Bool)
+      anim->setBool(p->name, false);
+}
+
+}  // namespace project

@@ -1,0 +1,368 @@
+#include "game/gameplay/player_input.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/assets/asset_database.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics2d/rigid_body2d.hpp"
+#include "engine/render/camera.hpp"
+#include "game/feel/effect_manager.hpp"
+#include "game/feel/hit_stop.hpp"
+#include "game/gameplay/entity_visuals.hpp"
+#include "game/gameplay/player_controller.hpp"
+#include "game/gameplay/player_visuals.hpp"
+#include "game/variables/int_variable.hpp"
+
+namespace project {
+
+using engine::Vec2;
+
+namespace {
+// Below this squared distance the corner gate and the anchor count as the same point.
+constexpr float kSameStartSqr = 9.9999994e-11f;
+
+Vec2 clampLength(Vec2 v, float maxLength) {
+  const float len = v.length();
+  return len > maxLength ? v.normalized() * maxLength : v;
+}
+}  // namespace
+
+std::string_view PlayerInput::inputTypeName(InputType type) {
+  for (const auto& [name, value] : engine::EnumNames<InputType>::values())
+    if (value == type) return name;
+  return {};
+}
+
+bool PlayerInput::writeInputType(std::string_view name) {
+  for (const auto& [typeName, value] : engine::EnumNames<InputType>::values()) {
+    if (typeName != name) continue;
+    auto* variable = engine::Application::current()
+                         .subsystem<engine::AssetDatabase>()
+                         .load<common::variables::IntVariable>(kInputTypeAsset);
+    if (!variable) {
+      engine::Log::error(std::string("no input-type variable at ") + kInputTypeAsset);
+      return false;
+    }
+    variable->SetValue(static_cast<std::int32_t>(value));
+    return true;
+  }
+  engine::Log::error("unknown input type \"" + std::string(name) +
+                     "\": expected Tactical, Action, Mixed or Consecutive");
+  return false;
+}
+
+void PlayerInput::reflect(engine::TypeInfo<PlayerInput>& t) {
+  t.field("haptic", &PlayerInput::haptic)
+      .field("typePerm", &PlayerInput::typePerm)
+      .field("inputOnlyOnPlayer", &PlayerInput::inputOnlyOnPlayer)
+      .field("playerRadius", &PlayerInput::playerRadius)
+      .field("timeToQualifyAsDrag", &PlayerInput::timeToQualifyAsDrag)
+      .field("moveSpeedAction", &PlayerInput::moveSpeedAction)
+      .field("moveSpeedActionDistMul", &PlayerInput::moveSpeedActionDistMul)
+      .field("moveSpeedActionMinMax", &PlayerInput::moveSpeedActionMinMax)
+      .field("moveSpeedDeltaIdle", &PlayerInput::moveSpeedDeltaIdle)
+      .field("moveSpeedDeltaSwipe", &PlayerInput::moveSpeedDeltaSwipe)
+      .field("allowActionNonReleaseSwipe", &PlayerInput::allowActionNonReleaseSwipe)
+      .field("swipeDelay", &PlayerInput::swipeDelay)
+      .field("moveSpeedTacticalDistMul", &PlayerInput::moveSpeedTacticalDistMul)
+      .field("moveSpeedTacticalAccurate", &PlayerInput::moveSpeedTacticalAccurate)
+      .field("moveSpeedTacticalMinMax", &PlayerInput::moveSpeedTacticalMinMax)
+      .field("abortTacticalIfLineLessThan", &PlayerInput::abortTacticalIfLineLessThan)
+      .field("tacticalDragMul", &PlayerInput::tacticalDragMul)
+      .field("tacticalIndicationMul", &PlayerInput::tacticalIndicationMul)
+      .field("tacticalSlowMo", &PlayerInput::tacticalSlowMo)
+      .field("moveSpeedMixedAction", &PlayerInput::moveSpeedMixedAction)
+      .field("consecIdleDelta", &PlayerInput::consecIdleDelta)
+      .field("consecSwipeDelta", &PlayerInput::consecSwipeDelta)
+      .field("consecSwipeDelay", &PlayerInput::consecSwipeDelay)
+      .field("consecSwipeDotProd", &PlayerInput::consecSwipeDotProd)
+      .field("consecLineMinDist", &PlayerInput::consecLineMinDist)
+      .field("consecCancelTimer", &PlayerInput::consecCancelTimer)
+      .field("consecCancelVel", &PlayerInput::consecCancelVel)
+      .field("consecCancelDist", &PlayerInput::consecCancelDist)
+      .field("consecExtraSpdMul", &PlayerInput::consecExtraSpdMul)
+      .method("swapInput", &PlayerInput::swapInput);
+}
+
+void PlayerInput::onCreate() {
+  const std::string who = "PlayerInput on \"" + sceneObject().name() + "\": ";
+  int value = 0;
+  if (typePerm)
+    value = typePerm->Value();
+  else
+    engine::Log::error(who + "no typePerm variable; the input type is Tactical");
+  if (value < 0 || value >= kInputTypeCount) {
+    // A stored value from elsewhere must not leave the player without any input.
+    engine::Log::error(who + "typePerm holds " + std::to_string(value) +
+                       ", which is no input type; using Tactical");
+    value = 0;
+  }
+  type_ = typeCurr_ = static_cast<InputType>(value);
+}
+
+void PlayerInput::onEnable() {
+  dragList_.clear();
+}
+
+void PlayerInput::onStart() {
+  visuals = getComponent<PlayerVisuals>();
+  visualsEntity = getComponent<EntityVisuals>();
+  controller = getComponent<PlayerController>();
+  hitStop = app().scenes().findObjectOfType<HitStop>();
+  effects = app().scenes().findObjectOfType<EffectManager>();
+  if (!controller)
+    engine::Log::error("PlayerInput on \"" + sceneObject().name() +
+                       "\": no PlayerController; touches move nothing");
+  if (effects) effects->initSlowmoTime(tacticalSlowMo);
+}
+
+std::string PlayerInput::swapInput() {
+  const int current = static_cast<int>(type_);
+  const int next = current + 1 >= kInputTypeCount || current == -1 ? 1 : current + 1;
+  type_ = static_cast<InputType>(next);
+  if (typePerm) typePerm->SetValue(next);
+  typeCurr_ = type_;
+  return std::string(inputTypeName(type_));
+}
+
+std::string PlayerInput::getInputName() const {
+  return std::string(inputTypeName(type_));
+}
+
+void PlayerInput::collided(EnemyController* enemy) {
+  if (!enemy) doConsecutiveInput(false);
+}
+
+Vec2 PlayerInput::getMousePosition() const {
+  const engine::Camera* cam = engine::Camera::main();
+  if (!cam) return {};
+  const Vec2 screen = app().subsystem<engine::Input>().pointerPosition();
+  const auto hit = cam->screenPointToPlane(engine::Vec3{screen, 0});
+  return hit ? hit->xy() : Vec2{};
+}
+
+float PlayerInput::getTacticalMoveSpeed(float dragDist) const {
+  if (moveSpeedTacticalAccurate) return playerDrag() * dragDist;
+  return std::clamp(moveSpeedTacticalDistMul * dragDist, moveSpeedTacticalMinMax.x,
+                    std::max(moveSpeedTacticalMinMax.x, moveSpeedTacticalMinMax.y));
+}
+
+Vec2 PlayerInput::playerPos() const {
+  return transform().position().xy();
+}
+
+float PlayerInput::playerSpeed() const {
+  return controller && controller->rb() ? controller->rb()->speed() : 0;
+}
+
+float PlayerInput::playerDrag() const {
+  return controller && controller->rb() ? controller->rb()->linearDrag() : 0;
+}
+
+void PlayerInput::restoreMaxVelocity() {
+  if (controller) controller->maxVelocity = controller->maxVelocityOrg();
+}
+
+void PlayerInput::setCharge(bool on) {
+  if (visualsEntity) visualsEntity->doAnimBool(visualsEntity->chargeHash(), on, false);
+}
+
+void PlayerInput::enterSlowMo() {
+  app().time().setTimeScale(tacticalSlowMo);
+  if (effects) effects->doSlowmo();
+}
+
+void PlayerInput::onFrameTick() {
+  const auto& input = app().subsystem<engine::Input>();
+  const bool pressed = input.pointerDown();
+  const bool held = input.pointerHeld();
+  const bool released = input.pointerUp();
+  const float dt = app().time().deltaTime();
+
+  // 1. The charge pose of an Action swipe.
+  if (type_ == InputType::Action) setCharge(held && !(controller && controller->inSlash()));
+
+  // 2. Mixed: a fresh touch is an Action flick until it has been held long enough.
+  if (type_ == InputType::Mixed) {
+    restoreMaxVelocity();
+    if (pressed) {
+      dragTimer = 0;
+      typeCurr_ = InputType::Action;
+    } else if (held) {
+      dragTimer += dt;
+      if (dragTimer >= timeToQualifyAsDrag) typeCurr_ = InputType::Tactical;
+    }
+  }
+
+  // 3. Consecutive: slow motion only once the touch has been held long enough.
+  if (type_ == InputType::Consecutive) {
+    if (pressed) {
+      dragTimer = 0;
+      doSlowMo = false;
+    } else if (held) {
+      dragTimer += dt;
+      if (dragTimer >= timeToQualifyAsDrag) doSlowMo = true;
+    }
+  }
+
+  // 4.
+  swipeTimer -= dt;
+  consecutiveTimer -= dt;
+
+  // 5.
+  const Vec2 p = getMousePosition();
+  Vec2 D = p - dragStartPos;
+  const Vec2 M = p - lastMousePos;
+  lastMousePos = p;
+  if (typeCurr_ == InputType::Tactical) D = D * tacticalDragMul;
+
+  // 6. One branch per frame, except for a tap that went down and up within one frame: it is
+  // pressed and released here, or it would leave the drag open until the next touch.
+  if (pressed && (!inputOnlyOnPlayer || Vec2::distance(playerPos(), p) <= playerRadius)) {
+    pressBranch(p);
+    if (released) release(Vec2{});
+  } else if (held && inDrag_) {
+    if (type_ == InputType::Consecutive) drawPath(p, D, M);
+    if (typeCurr_ == InputType::Tactical) aimTactical(D);
+    if (type_ == InputType::Action) swipeAction(p, D, M, dt);
+  } else if (released && inDrag_) {
+    release(D);
+  }
+
+  consecutiveProgress();
+  resetTimeScale();
+}
+
+void PlayerInput::pressBranch(Vec2 p) {
+  inDrag_ = true;
+  dragStartPos = p;
+  dragTimer = 0;
+  if (type_ == InputType::Consecutive) {
+    dragList_.clear();
+    dragList_.push_back(Vec2{});  // the live end
+    start = p;
+    swipeTimer = consecSwipeDelay;
+  }
+}
+
+void PlayerInput::drawPath(Vec2 p, Vec2 D, Vec2 M) {
+  const Vec2 pos = playerPos();
+  const Vec2 A = dragList_.size() >= 2 ? dragList_[dragList_.size() - 2] : pos;
+  const Vec2 L = dragList_.empty() ? pos : dragList_.back();
+  const float moved = M.length();
+  if (moved <= consecIdleDelta) {
+    start = (L - A).length() >= consecLineMinDist ? p : A;
+  } else if (moved >= consecSwipeDelta && swipeTimer <= 0 &&
+             Vec2::dot(M.normalized(), (L - A).normalized()) < consecSwipeDotProd &&
+             (dragList_.size() > 1 || D.length() >= abortTacticalIfLineLessThan) &&
+             (start - A).sqrLength() >= kSameStartSqr) {
+    // The former live end stays behind as a fixed corner.
+    dragList_.push_back(L);
+    start = p;
+    swipeTimer = consecSwipeDelay;
+  }
+  if (dragList_.empty()) dragList_.push_back(Vec2{});
+  dragList_.back() = pos + D;
+
+  if (dragList_.size() <= 1 && D.length() < abortTacticalIfLineLessThan) {
+    setCharge(false);
+    if (visuals) visuals->stopShowingLine();
+  } else {
+    const Vec2 dir = dragList_.front() - pos;
+    if (visualsEntity) visualsEntity->look({dir.x, dir.y, 0}, false);
+    setCharge(true);
+    if (visuals) visuals->showLine(dragList_);
+  }
+  if (tacticalSlowMo != 1 && doSlowMo) enterSlowMo();
+}
+
+void PlayerInput::aimTactical(Vec2 D) {
+  const float maxLen =
+      moveSpeedTacticalAccurate ? D.length() : moveSpeedTacticalMinMax.y / moveSpeedTacticalDistMul;
+  const float k = moveSpeedTacticalAccurate ? 1 : tacticalIndicationMul;
+  if (D.length() * k < abortTacticalIfLineLessThan) {
+    setCharge(false);
+    if (visuals) visuals->stopShowingLine();
+  } else {
+    if (visualsEntity) visualsEntity->look({D.x, D.y, 0}, false);
+    setCharge(true);
+    if (visuals) visuals->showLine(playerPos() + clampLength(D, maxLen) * k);
+  }
+  if (tacticalSlowMo != 1) enterSlowMo();
+}
+
+void PlayerInput::swipeAction(Vec2 p, Vec2 D, Vec2 M, float dt) {
+  if (M.length() <= moveSpeedDeltaIdle) {
+    dragTimer = 0;
+    dragStartPos = p;
+  } else if (D.length() >= moveSpeedDeltaSwipe && swipeTimer <= 0) {
+    dragStartPos = p;
+    swipeTimer = swipeDelay;
+    const float speed = std::clamp(moveSpeedActionDistMul * D.length(), moveSpeedActionMinMax.x,
+                                   std::max(moveSpeedActionMinMax.x, moveSpeedActionMinMax.y));
+    if (controller) controller->dashMove(D.normalized(), speed);
+    if (!allowActionNonReleaseSwipe) inDrag_ = false;
+  }
+  dragTimer += dt;
+}
+
+void PlayerInput::release(Vec2 D) {
+  inDrag_ = false;
+  if (type_ == InputType::Consecutive) {
+    setCharge(false);
+    if (visuals) visuals->stopShowingLine();
+    if (dragList_.size() > 1 || D.length() >= abortTacticalIfLineLessThan) doConsecutiveInput(true);
+  }
+  if (typeCurr_ == InputType::Tactical) {
+    setCharge(false);
+    if (visuals) visuals->stopShowingLine();
+    const float k = moveSpeedTacticalAccurate ? 1 : tacticalIndicationMul;
+    if (D.length() * k >= abortTacticalIfLineLessThan && controller)
+      controller->dashMove(D.normalized(), getTacticalMoveSpeed(D.length()));
+  }
+  if (type_ == InputType::Mixed && typeCurr_ == InputType::Action && controller)
+    controller->dashMove(D.normalized(), moveSpeedMixedAction);
+}
+
+void PlayerInput::consecutiveProgress() {
+  if (dragList_.empty()) return;
+  if (consecutiveTimer <= consecCancelTimer || playerSpeed() <= consecCancelVel ||
+      Vec2::distance(playerPos(), dragList_.front()) <= consecCancelDist) {
+    if (dragList_.size() >= 2)
+      doConsecutiveInput(false);
+    else
+      restoreMaxVelocity();
+  }
+}
+
+void PlayerInput::resetTimeScale() {
+  engine::Time& time = app().time();
+  if (time.timeScale() == 1) return;
+  if (hitStop && hitStop->waiting()) return;
+  if (inDrag_ && (typeCurr_ == InputType::Tactical || type_ == InputType::Consecutive)) return;
+  time.setTimeScale(1);
+  if (effects) effects->stopSlowMo();
+}
+
+void PlayerInput::doConsecutiveInput(bool first) {
+  const bool held = app().subsystem<engine::Input>().pointerHeld();
+  if (dragList_.empty() ||
+      (!first && (type_ != InputType::Consecutive || held || inDrag_ || dragList_.size() <= 1))) {
+    restoreMaxVelocity();
+    return;
+  }
+  if (!controller) return;
+  const Vec2 v = (first ? dragList_[0] : dragList_[1]) - playerPos();
+  const float s = v.length() * playerDrag() * consecExtraSpdMul;
+  controller->maxVelocity = s;
+  controller->dashMove(v.normalized(), s);
+  // 2 / (drag × consecExtraSpdMul) for every leg; a leg without speed ends at once.
+  consecutiveTimer = s > 0 ? 2 * v.length() / s : 0;
+  if (!first) dragList_.erase(dragList_.begin());
+}
+
+}  // namespace project
