@@ -11,10 +11,14 @@
 
 namespace {
 const bool g_pinned = [] {
-  for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                             "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
-    if (dlopen(driver, RTLD_NOW | RTLD_NODELETE)) return true;
-  return false;
+  // Every library a GL context may load and drop again: the DRI drivers, and the EGL/GLX
+  // vendor libraries SDL's video drivers reach for.
+  bool any = false;
+  for (const char* library : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                              "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so",
+                              "libEGL_mesa.so.0", "libGLX_mesa.so.0", "libdbus-1.so.3"})
+    any = dlopen(library, RTLD_NOW | RTLD_NODELETE) != nullptr || any;
+  return any;
 }();
 }  // namespace
 #endif
