@@ -42,34 +42,7 @@
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/text_label.hpp"
 
-// --- Counting allocator: every global new of the process is counted -----------------------
-namespace {
-std::uint64_t g_allocations = 0;
-void* counted(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return counted(size);
-}
-void* operator new[](std::size_t size) {
-  return counted(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "bench/support/allocation_counter.hpp"
 
 namespace {
 
@@ -144,7 +117,7 @@ void BM_DrawList(benchmark::State& state) {
   auto& renderer = world.app.subsystem<render::RenderSystem>();
   // Warm up: glyphs into the atlas, lists to their steady capacity.
   for (int i = 0; i < 3; ++i) renderer.onRender();
-  const std::uint64_t before = g_allocations;
+  const std::uint64_t before = bench::allocations();
   std::int64_t frames = 0;
   for (auto _ : state) {
     renderer.onRender();
@@ -153,7 +126,7 @@ void BM_DrawList(benchmark::State& state) {
   }
   const auto& list = renderer.drawList();
   state.counters["allocs/frame"] =
-      static_cast<double>(g_allocations - before) / static_cast<double>(frames);
+      static_cast<double>(bench::allocations() - before) / static_cast<double>(frames);
   state.counters["meshes"] = static_cast<double>(list.meshes.size());
   state.counters["strips"] = static_cast<double>(list.strips.size());
   state.counters["particles"] = static_cast<double>(list.particles.size());

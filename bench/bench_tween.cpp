@@ -27,84 +27,7 @@
 #include "engine/tween/shortcuts.hpp"
 #include "engine/tween/tween_manager.hpp"
 
-// --- Counting allocator ----------------------------------------------------------------------
-// Every global new of the process passes here, so a benchmark can tell how many heap allocations
-// its frames made. Everything runs on the main thread.
-
-namespace {
-std::uint64_t g_allocations = 0;
-
-void* countedAlloc(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-void* countedAlignedAlloc(std::size_t size, std::align_val_t align) {
-  ++g_allocations;
-  const auto a = static_cast<std::size_t>(align);
-  const std::size_t rounded = (size + a - 1) / a * a;  // aligned_alloc wants a multiple
-  if (void* p = std::aligned_alloc(a, rounded ? rounded : a)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return countedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-  return countedAlloc(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return countedAlloc(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return countedAlloc(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-  return countedAlignedAlloc(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-  return countedAlignedAlloc(size, align);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
+#include "bench/support/allocation_counter.hpp"
 
 namespace {
 
@@ -123,11 +46,11 @@ void runFrames(benchmark::State& state, Frame&& frame) {
   double ms = 0, worst = 0;
   for (auto _ : state) {
     for (int i = 0; i < kFrames; ++i) {
-      const std::uint64_t before = g_allocations;
+      const std::uint64_t before = bench::allocations();
       const auto start = std::chrono::steady_clock::now();
       frame();
       const auto end = std::chrono::steady_clock::now();
-      allocations += g_allocations - before;
+      allocations += bench::allocations() - before;
       const double elapsed = std::chrono::duration<double, std::milli>(end - start).count();
       ms += elapsed;
       worst = std::max(worst, elapsed);

@@ -30,89 +30,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/vector.hpp"
 
-// --- Counting allocator ----------------------------------------------------------------------
-// Every global new in the process goes through here, so a benchmark can tell how many heap
-// allocations its loop made. The benchmarks run on the main thread; a per-thread count keeps a
-// locked add out of every allocation of the load benchmarks.
-
-namespace {
-thread_local std::uint64_t t_allocations = 0;
-
-void* countedAlloc(std::size_t size) {
-  ++t_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-void* countedAlignedAlloc(std::size_t size, std::align_val_t align) {
-  ++t_allocations;
-  const auto a = static_cast<std::size_t>(align);
-  const std::size_t rounded = (size + a - 1) / a * a;  // aligned_alloc wants a multiple
-  if (void* p = std::aligned_alloc(a, rounded ? rounded : a)) return p;
-  throw std::bad_alloc();
-}
-
-std::uint64_t allocations() {
-  return t_allocations;
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return countedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-  return countedAlloc(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return countedAlloc(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return countedAlloc(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-  return countedAlignedAlloc(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-  return countedAlignedAlloc(size, align);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
+#include "bench/support/allocation_counter.hpp"
 
 // --- Bench-only content types ----------------------------------------------------------------
 
@@ -279,7 +197,7 @@ void tickBenchmark(benchmark::State& state, const char* workload) {
   phases = {};
 
   const std::uint64_t physicsBefore = app.time().physicsStepCount();
-  const std::uint64_t allocationsBefore = allocations();
+  const std::uint64_t allocationsBefore = bench::allocations();
   double totalNs = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
@@ -300,7 +218,7 @@ void tickBenchmark(benchmark::State& state, const char* workload) {
   const double frameTickUs = phases.frameNs / frames * 1e-3;
   const double lateUs = phases.lateNs / frames * 1e-3;
   const double restUs = frameUs - physicsUs - frameTickUs - lateUs;
-  const double allocsPerFrame = static_cast<double>(allocations() - allocationsBefore) / frames;
+  const double allocsPerFrame = static_cast<double>(bench::allocations() - allocationsBefore) / frames;
   state.counters["us_per_frame"] = frameUs;
   state.counters["us_physics_ticks"] = physicsUs;
   state.counters["us_frame_ticks"] = frameTickUs;
@@ -441,10 +359,10 @@ void BM_SceneLoad(benchmark::State& state) {
   }
   app.scenes().loadScene(kSceneName);  // so that every measured load also unloads a copy
   if (!checkLoaded(state, app, errorsBefore)) return;
-  const std::uint64_t allocationsBefore = allocations();
+  const std::uint64_t allocationsBefore = bench::allocations();
   for (auto _ : state) app.scenes().loadScene(kSceneName, engine::LoadSceneMode::Single);
   if (!checkLoaded(state, app, errorsBefore)) return;
-  const double allocsPerLoad = static_cast<double>(allocations() - allocationsBefore) /
+  const double allocsPerLoad = static_cast<double>(bench::allocations() - allocationsBefore) /
                                static_cast<double>(state.iterations());
   state.counters["allocs_per_load"] = allocsPerLoad;
   state.counters["file_kB"] = static_cast<double>(content().text().size()) / 1024.0;
@@ -513,13 +431,13 @@ void BM_EventRaise(benchmark::State& state) {
   std::int64_t sink = 0;
   for (int i = 0; i < listeners; ++i) event.add([&sink](int v) { sink += v; });
   int value = 0;
-  const std::uint64_t allocationsBefore = allocations();
+  const std::uint64_t allocationsBefore = bench::allocations();
   for (auto _ : state) {
     event.invoke(++value);
     benchmark::DoNotOptimize(sink);
   }
   const double raises = static_cast<double>(state.iterations());
-  const double allocsPerRaise = static_cast<double>(allocations() - allocationsBefore) / raises;
+  const double allocsPerRaise = static_cast<double>(bench::allocations() - allocationsBefore) / raises;
   state.counters["allocs_per_raise"] = allocsPerRaise;
   state.counters["listeners"] = listeners;
 }
