@@ -31,18 +31,6 @@ constexpr std::pair<std::string_view, ClipProperty> kProperties[] = {
 
 std::uint64_t g_contentVersion = 1;
 
-bool onlyKeys(const Json& entry, std::initializer_list<std::string_view> allowed, ReadContext& ctx,
-              const char* what) {
-  bool ok = true;
-  for (auto it = entry.begin(); it != entry.end(); ++it)
-    if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) {
-      auto scope = ctx.at(it.key());
-      ctx.error(std::string("unknown key of ") + what);
-      ok = false;
-    }
-  return ok;
-}
-
 void applyInterpolation(Curve& curve, Interpolation interpolation) {
   auto& keys = curve.keys;
   if (interpolation == Interpolation::Smooth) return;
@@ -132,7 +120,7 @@ void AnimationClip::readCurves(const Json& json, ReadContext& ctx) {
       ctx.expected("{\"path\", \"property\", \"keys\"}", entry);
       continue;
     }
-    onlyKeys(entry, {"path", "property", "keys", "interpolation"}, ctx, "a curve");
+    checkKeys(entry, {"path", "property", "keys", "interpolation"}, ctx, "a curve");
     ClipCurve curve;
     bool ok = true;
     if (entry.contains("path")) {
@@ -189,7 +177,7 @@ void AnimationClip::readEvents(const Json& json, ReadContext& ctx) {
       ctx.expected("{\"time\", \"function\", \"stringParameter\"}", entry);
       continue;
     }
-    onlyKeys(entry, {"time", "function", "stringParameter"}, ctx, "an event");
+    checkKeys(entry, {"time", "function", "stringParameter"}, ctx, "an event");
     const std::size_t before = ctx.errorCount();
     ClipEvent e;
     {

@@ -20,18 +20,6 @@ ENGINE_ENUM_NAMES(engine::anim::ConditionMode, {"True", engine::anim::ConditionM
 
 namespace engine::anim {
 namespace {
-bool onlyKeys(const Json& entry, std::initializer_list<std::string_view> allowed, ReadContext& ctx,
-              const char* what) {
-  bool ok = true;
-  for (auto it = entry.begin(); it != entry.end(); ++it)
-    if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) {
-      auto scope = ctx.at(it.key());
-      ctx.error(std::string("unknown key of ") + what);
-      ok = false;
-    }
-  return ok;
-}
-
 /// Reads `entry[key]` into `out` when present; false when it was present and bad.
 template <class T>
 bool readOptional(const Json& entry, const char* key, T& out, ReadContext& ctx) {
@@ -201,7 +189,7 @@ void AnimatorController::readParameters(ReadContext& ctx) {
       ctx.expected("{\"name\", \"kind\", \"default\"}", entry);
       continue;
     }
-    onlyKeys(entry, {"name", "kind", "default"}, ctx, "a parameter");
+    checkKeys(entry, {"name", "kind", "default"}, ctx, "a parameter");
     AnimatorParameter p;
     if (!readName(entry, "name", p.name, ctx, "a parameter name")) continue;
     {
@@ -261,7 +249,7 @@ void AnimatorController::readStates(ReadContext& ctx) {
       ctx.expected("{\"name\", \"clip\", \"speed\"}", entry);
       continue;
     }
-    onlyKeys(entry, {"name", "clip", "speed", "speedParameter"}, ctx, "a state");
+    checkKeys(entry, {"name", "clip", "speed", "speedParameter"}, ctx, "a state");
     AnimatorState st;
     if (!readName(entry, "name", st.name, ctx, "a state name")) continue;
     if (findState(st.name) >= 0) {
@@ -319,10 +307,10 @@ bool AnimatorController::readTransition(const Json& entry, bool anyState, Animat
     return false;
   }
   if (anyState)
-    onlyKeys(entry, {"to", "conditions", "duration", "exitTime", "canTransitionToSelf"}, ctx,
+    checkKeys(entry, {"to", "conditions", "duration", "exitTime", "canTransitionToSelf"}, ctx,
              "an any-state transition");
   else
-    onlyKeys(entry, {"from", "to", "conditions", "duration", "exitTime"}, ctx, "a transition");
+    checkKeys(entry, {"from", "to", "conditions", "duration", "exitTime"}, ctx, "a transition");
   bool ok = true;
   const auto state = [&](const char* key, int& out) {
     std::string name;
@@ -368,7 +356,7 @@ bool AnimatorController::readTransition(const Json& entry, bool anyState, Animat
           ok = false;
           continue;
         }
-        onlyKeys(c, {"parameter", "mode", "threshold"}, ctx, "a condition");
+        checkKeys(c, {"parameter", "mode", "threshold"}, ctx, "a condition");
         std::string name;
         if (!readName(c, "parameter", name, ctx, "a parameter name")) {
           ok = false;

@@ -1,5 +1,7 @@
 #include "engine/assets/read_context.hpp"
 
+#include <algorithm>
+
 #include "engine/core/log.hpp"
 
 namespace engine {
@@ -97,6 +99,18 @@ void describeInto(const Json& value, std::string& out) {
   }
 }
 }  // namespace
+
+bool checkKeys(const Json& entry, std::initializer_list<std::string_view> allowed, ReadContext& ctx,
+               const char* what) {
+  bool ok = true;
+  for (auto it = entry.begin(); it != entry.end(); ++it)
+    if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) {
+      auto scope = ctx.at(it.key());
+      ctx.error(std::string("unknown key of ") + what);
+      ok = false;
+    }
+  return ok;
+}
 
 std::string describeJson(const Json& value) {
   std::string text;

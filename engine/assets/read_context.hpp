@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -77,6 +78,11 @@ class ReadContext {
   std::vector<std::function<void()>> fixups_;
   std::size_t errors_ = 0;
 };
+
+/// Reports every key of the JSON object `entry` that is not in `allowed` ("unknown key of
+/// <what>"); false when there was one.
+bool checkKeys(const Json& entry, std::initializer_list<std::string_view> allowed, ReadContext& ctx,
+               const char* what);
 
 /// A short rendering of a JSON value for error lines.
 std::string describeJson(const Json& value);

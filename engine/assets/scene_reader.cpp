@@ -56,18 +56,6 @@ std::vector<SceneObject*> rootsOf(const std::vector<SceneObject*>& created) {
   return roots;
 }
 
-bool checkKeys(const Json& entry, std::initializer_list<std::string_view> allowed, ReadContext& ctx,
-               const char* what) {
-  bool ok = true;
-  for (auto it = entry.begin(); it != entry.end(); ++it)
-    if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) {
-      auto scope = ctx.at(it.key());
-      ctx.error(std::string("unknown key of ") + what);
-      ok = false;
-    }
-  return ok;
-}
-
 void readTransform(Transform& t, const Json& json, ReadContext& ctx) {
   auto scope = ctx.at("transform");
   if (!json.is_object()) {
