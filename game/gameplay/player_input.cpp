@@ -11,6 +11,7 @@
 #include "engine/physics2d/rigid_body2d.hpp"
 #include "engine/render/camera.hpp"
 #include "game/feel/effect_manager.hpp"
+#include "game/feel/haptic_event.hpp"
 #include "game/feel/hit_stop.hpp"
 #include "game/gameplay/entity_visuals.hpp"
 #include "game/gameplay/player_controller.hpp"

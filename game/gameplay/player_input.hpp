@@ -15,6 +15,9 @@
 namespace common::variables {
 class IntVariable;
 }
+namespace common::feedbacks::haptics {
+class HapticEvent;
+}
 
 namespace project {
 
@@ -92,7 +95,7 @@ class PlayerInput final : public engine::Component {
   engine::Ref<PlayerController> controller;
   engine::Ref<HitStop> hitStop;
   engine::Ref<EffectManager> effects;
-  engine::Ref<engine::Object> haptic;
+  engine::Ref<common::feedbacks::haptics::HapticEvent> haptic;
   InputType type_ = InputType::Tactical;
   engine::Ref<common::variables::IntVariable> typePerm;
   bool inputOnlyOnPlayer = false;

@@ -1,0 +1,52 @@
+/// The haptics service: the global on/off switch and pulse playback by kind.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/subsystem.hpp"
+#include "engine/haptics/haptic_type.hpp"
+
+struct _SDL_GameController;
+
+namespace engine::haptics {
+
+/// One pulse that was played.
+struct Pulse {
+  HapticType type = HapticType::None;
+  double time = 0;  ///< real seconds since start (`Time::realtimeSinceStartup`)
+};
+
+/// Created on first use through `app.subsystem<Haptics>()`. In a windowed run a pulse rumbles the
+/// first connected game controller through SDL; there is never a need for one. Every pulse is also
+/// recorded (and logged as an information line when no controller took it), so tests and the log
+/// can see what a phone would have felt. Main thread only.
+class Haptics final : public Subsystem {
+ public:
+  /// Recorded pulses kept at most; the oldest go first (a long session must not grow forever).
+  static constexpr std::size_t kMaxRecorded = 256;
+
+  explicit Haptics(Application& app);
+  ~Haptics() override;
+
+  /// The global activity. While off, `play` does nothing. On at start.
+  bool active() const { return active_; }
+  void setActive(bool active) { active_ = active; }
+
+  /// Plays one pulse of `type`; `None` and unknown numbers play nothing.
+  void play(HapticType type);
+
+  /// The pulses played so far, oldest first.
+  const std::vector<Pulse>& pulses() const { return pulses_; }
+  void clearPulses() { pulses_.clear(); }
+
+ private:
+  bool rumble(HapticType type);
+
+  bool active_ = true;
+  std::vector<Pulse> pulses_;
+  _SDL_GameController* controller_ = nullptr;
+  bool ownsControllerSubsystem_ = false;
+};
+
+}  // namespace engine::haptics
