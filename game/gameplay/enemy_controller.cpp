@@ -1,19 +1,67 @@
 #include "game/gameplay/enemy_controller.hpp"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/assets/scene_reader.hpp"
+#include "engine/assets/template.hpp"
 #include "engine/core/application.hpp"
+#include "engine/core/layers.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/quaternion.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics2d/circle_collider2d.hpp"
+#include "engine/physics2d/physics2d.hpp"
 #include "engine/physics2d/rigid_body2d.hpp"
+#include "engine/physics3d/rigid_body3d.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "game/feel/hit_stop.hpp"
 #include "game/feel/screen_shake.hpp"
+#include "game/gameplay/enemy_ai.hpp"
+#include "game/gameplay/enemy_manager.hpp"
 #include "game/gameplay/entity_visuals.hpp"
+#include "game/gameplay/extensions.hpp"
 #include "game/gameplay/player_controller.hpp"
+#include "game/gameplay/player_visuals.hpp"
 #include "game/gameplay/wait_and_do.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace project {
 
 using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+// Haptics land in their own change; the pulse on hits is wired here then.
+void hapticSelection() {}
+
+// Whether `tmpl` makes an enemy this game can drive; says why once when it does not.
+bool checkEnemyTemplate(const engine::Ref<engine::Template>& tmpl, const std::string& who,
+                        const char* field) {
+  if (!tmpl) {
+    engine::Log::error(who + field + " is not set; it is skipped");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void EnemyController::Accessory::reflect(engine::TypeInfo<Accessory>& t) {
+  t.field("go", &Accessory::go)
+      .field("health", &Accessory::health)
+      .field("loseable", &Accessory::loseable)
+      .field("forwardAngle", &Accessory::forwardAngle)
+      .field("hittableDotProd", &Accessory::hittableDotProd);
+}
+
+void EnemyController::Accessory::init() {
+  rb = go ? go->getComponent<engine::physics3d::RigidBody3D>() : nullptr;
+  mr = go ? go->getComponent<engine::render::MeshRenderer>() : nullptr;
+}
 
 void EnemyController::reflect(engine::TypeInfo<EnemyController>& t) {
   t.field("progressWeight", &EnemyController::progressWeight)
@@ -21,19 +69,70 @@ void EnemyController::reflect(engine::TypeInfo<EnemyController>& t) {
       .field("killMinReqSpd", &EnemyController::killMinReqSpd)
       .field("deathDelay", &EnemyController::deathDelay)
       .field("deathDelayExtraFade", &EnemyController::deathDelayExtraFade)
-      .field("maxVelocity", &EnemyController::maxVelocity);
+      .field("maxVelocity", &EnemyController::maxVelocity)
+      .field("knockbackFeedbackMinReqSpd", &EnemyController::knockbackFeedbackMinReqSpd)
+      .field("solid", &EnemyController::solid)
+      .field("solidReflectVelMul", &EnemyController::solidReflectVelMul)
+      .field("killableDotProd", &EnemyController::killableDotProd)
+      .field("splittable", &EnemyController::splittable)
+      .field("splitPrefab", &EnemyController::splitPrefab)
+      .field("splitInvincibility", &EnemyController::splitInvincibility)
+      .field("splitVelocity", &EnemyController::splitVelocity)
+      .field("splitVelocityPlayerVelMul", &EnemyController::splitVelocityPlayerVelMul)
+      .field("doSpawn", &EnemyController::doSpawn)
+      .field("spawnPrefabs", &EnemyController::spawnPrefabs)
+      .field("spawnDist", &EnemyController::spawnDist)
+      .field("spawnVelocity", &EnemyController::spawnVelocity)
+      .field("spawnInvincibilityDur", &EnemyController::spawnInvincibilityDur)
+      .field("spawnDelayRandMinMax", &EnemyController::spawnDelayRandMinMax)
+      .field("spawnCountRandMinMax", &EnemyController::spawnCountRandMinMax)
+      .field("maxSpawns", &EnemyController::maxSpawns)
+      .field("boss", &EnemyController::boss)
+      .field("accessories", &EnemyController::accessories_);
 }
 
 void EnemyController::onCreate() {
+  spawningLayer = engine::Layers::nameToLayer("Spawning");
+  // An enemy authored on its own layer ("Enemy") returns there after protection, not to layer
+  // 0, so that the authored collision matrix keeps holding for it.
+  defaultLayer = sceneObject().layer() != spawningLayer ? sceneObject().layer()
+                                                        : engine::Layers::nameToLayer("Default");
+  if (defaultLayer < 0) defaultLayer = 0;
+  ai_ = getComponent<EnemyAi>();
   rb_ = getComponent<engine::physics2d::RigidBody2D>();
   coll_ = getComponent<engine::physics2d::CircleCollider2D>();
   visuals_ = getComponent<EntityVisuals>();
   auto& scenes = app().scenes();
+  manager = scenes.findObjectOfType<EnemyManager>();
   hitStop = scenes.findObjectOfType<HitStop>();
   shake = scenes.findObjectOfType<ScreenShake>();
   ui = scenes.findObjectOfType<ui::UIManager>();
   player = scenes.findObjectOfType<PlayerController>();
   killeableCurr = killeable;
+  spawnDelay = engine::Random::shared().range(spawnDelayRandMinMax.x, spawnDelayRandMinMax.y);
+  for (auto& a : accessories_) a.init();
+}
+
+void EnemyController::onStart() {
+  // Authoring faults are told once here; the enemy then simply neither spawns nor splits.
+  const std::string who = "EnemyController on \"" + sceneObject().name() + "\": ";
+  if (doSpawn) {
+    std::erase_if(spawnPrefabs, [&](const auto& p) {
+      return !checkEnemyTemplate(p, who, "an entry of spawnPrefabs");
+    });
+    if (spawnPrefabs.empty()) {
+      engine::Log::error(who + "doSpawn is set but spawnPrefabs is empty; it spawns nothing");
+      doSpawn = false;
+    }
+  }
+  if (splittable && !checkEnemyTemplate(splitPrefab, who, "splitPrefab")) splittable = false;
+}
+
+void EnemyController::onFrameTick() {
+  tryToEnableCollision();
+  tryToEnablePlayerCollision();
+  if (doSpawn && !dead_ && (!manager || manager->roomIsActive(*this))) tryToSpawn();
+  if (dead_ && visuals_) visuals_->doAnimBool(visuals_->deathHash(), true, false);
 }
 
 void EnemyController::onPhysicsTick() {
@@ -44,36 +143,242 @@ void EnemyController::onPhysicsTick() {
   lastVel = rb_->velocity();
 }
 
-void EnemyController::receiveCollision(const engine::physics2d::Contact2D* /*collision*/) {
-  if (dead_ || !player) return;
-  if (player->inSlash() && killeableCurr && player->lastVel().length() > killMinReqSpd)
-    processSlash();
+void EnemyController::move(Vec2 vec) {
+  if (dead_ || vec.sqrLength() < 1e-10f) return;
+  if (rb_) rb_->addImpulse(vec);
+  if (visuals_) visuals_->look(Vec3(vec.normalized().x, vec.normalized().y, 0), false);
 }
 
-void EnemyController::processSlash() {
-  dead_ = true;
-  if (coll_) coll_->setEnabled(false);
+bool EnemyController::overlapsPlayerOrOthers(bool playerOnly, Vec2* escape) const {
+  if (!coll_) return false;
+  const Vec2 pos = transform().position().xy();
+  const float radius = coll_->radius() * transform().localScale().x;
+  const auto hits = app().subsystem<engine::physics2d::Physics2D>().overlapCircle(pos, radius);
+  Vec2 sum;
+  int count = 0;
+  for (const auto& h : hits) {
+    if (h.collider == coll_.get()) continue;
+    if (playerOnly) {
+      if (player && h.collider == player->coll()) return true;
+      continue;
+    }
+    sum += (pos - h.point).normalized();
+    ++count;
+  }
+  if (escape && count > 0) *escape = sum.normalized();
+  return count > 0;
+}
+
+void EnemyController::tryToEnableCollision() {
+  if (!killeableCurr || sceneObject().layer() != spawningLayer) return;
+  Vec2 escape;
+  if (overlapsPlayerOrOthers(false, &escape)) {
+    collisionEscapeDir_ = escape;
+    return;
+  }
+  sceneObject().setLayer(defaultLayer);
+  collisionEnabled_ = true;
+}
+
+void EnemyController::tryToEnablePlayerCollision() {
+  if (!ignorePlayer) return;
+  if (overlapsPlayerOrOthers(true, nullptr)) return;
+  if (player && player->coll() && coll_)
+    app().subsystem<engine::physics2d::Physics2D>().ignoreCollision(*coll_, *player->coll(), false);
+  ignorePlayer = false;
+}
+
+void EnemyController::tryToSpawn() {
+  const auto live = std::count_if(spawns_.begin(), spawns_.end(),
+                                  [](const auto& s) { return static_cast<bool>(s); });
+  if (live >= maxSpawns) return;
+  spawnTimer += app().time().deltaTime();
+  if (spawnTimer < spawnDelay) return;
+  auto& random = engine::Random::shared();
+  spawnTimer = 0;
+  spawnDelay = random.range(spawnDelayRandMinMax.x, spawnDelayRandMinMax.y);
+  const int n = random.range(static_cast<int>(spawnCountRandMinMax.x),
+                             static_cast<int>(spawnCountRandMinMax.y));
+  // Destroyed spawns no longer count; drop them so the list does not grow for ever.
+  std::erase_if(spawns_, [](const auto& s) { return !s; });
+  for (int i = 0; i < n; ++i) {
+    const Vec2 p = random.insideUnitCircle();
+    if (spawnPrefabs.empty()) break;
+    const auto index =
+        static_cast<std::size_t>(random.range(0, static_cast<int>(spawnPrefabs.size())));
+    engine::Template* tmpl = spawnPrefabs[index].get();
+    engine::SceneObject* o = tmpl ? spawn(*tmpl, Vec3(p.x * spawnDist, p.y * spawnDist, 0),
+                                          p * spawnVelocity, spawnInvincibilityDur)
+                                  : nullptr;
+    if (o) {
+      spawns_.emplace_back(o);
+    } else {
+      // Told once: a template that makes no enemy leaves the list.
+      spawnPrefabs.erase(spawnPrefabs.begin() + static_cast<std::ptrdiff_t>(index));
+      if (spawnPrefabs.empty()) doSpawn = false;
+    }
+  }
+}
+
+engine::SceneObject* EnemyController::spawn(engine::Template& tmpl, Vec3 offset, Vec2 force,
+                                            float invincibilityDur) {
+  engine::SceneObject* o =
+      engine::instantiate(tmpl, transform().position() + offset, engine::Quat::identity());
+  if (!o) return nullptr;
+  auto* enemy = o->getComponent<EnemyController>();
+  if (!enemy) {
+    engine::Log::error("EnemyController on \"" + sceneObject().name() + "\": template \"" +
+                       tmpl.name() + "\" has no EnemyController; the spawn is dropped");
+    app().destroy(*o);
+    return nullptr;
+  }
+  enemy->setRoom(room());
+  if (manager) manager->add(enemy, this);
+  if (enemy->rb()) enemy->rb()->addImpulse(force);
+  enemy->spawnProtection(invincibilityDur);
+  if (splittable && ai_ && enemy->ai()) enemy->ai()->behaviour = ai_->behaviour;
+  return o;
+}
+
+void EnemyController::spawnProtection(float dur) {
+  killeableCurr = false;
+  sceneObject().setLayer(spawningLayer);
+  startRoutine(WaitAndDo(dur, [this] {
+    killeableCurr = true;
+    collisionEnabled_ = false;
+  }));
+}
+
+bool EnemyController::hitArmour(Vec2 playerDir) {
+  const Vec2 facing = visuals_ ? visuals_->lookDir().normalized() : Vec2(0, -1);
+  auto& random = engine::Random::shared();
+  for (auto it = accessories_.begin(); it != accessories_.end(); ++it) {
+    const Vec2 guarded = Extensions::Rotate(facing, it->forwardAngle);
+    if (Vec2::dot(playerDir, guarded) < it->hittableDotProd) continue;
+    if (--it->health <= 0) {
+      if (it->go) {
+        it->go->transform().setParent(nullptr);
+        if (it->rb) {
+          it->rb->setIsKinematic(false);
+          it->rb->addImpulse(random.insideUnitSphere() * 2.5f);
+          it->rb->addTorqueImpulse(random.insideUnitSphere() * 10.f);
+        }
+        if (visuals_) visuals_->fadeAndDestroy(it->mr.get(), 1, 0.25f);
+      }
+      accessories_.erase(it);
+    }
+    return true;
+  }
+  return false;
+}
+
+void EnemyController::receiveCollision(const engine::physics2d::Contact2D* collision) {
+  if (dead_ || !player) return;
+  const Vec2 playerDir = player->lastVel().normalized();
+  const bool fastSlash =
+      player->inSlash() && killeableCurr && player->lastVel().length() > killMinReqSpd;
+  bool exposed = true;
+  if (boss) exposed = fastSlash && !hitArmour(playerDir);
+  const Vec2 facing = visuals_ ? visuals_->lookDir().normalized() : Vec2(0, -1);
+  if (fastSlash && (!solid || Vec2::dot(playerDir, facing) >= killableDotProd)) {
+    processSlash(exposed);
+    if (visuals_) visuals_->hitBlinkAndScale(true);
+    if (player->visuals()) player->visuals()->hitBlinkAndScale(false);
+    return;
+  }
+  const bool punching = lastVel.length() >= knockbackFeedbackMinReqSpd;
+  if (solid) {
+    const Vec2 n = (player->transform().position() - transform().position()).xy().normalized();
+    player->reflectCollision(n, solidReflectVelMul);
+    if (player->vis()) player->vis()->receiveColl(collision, lastVel);
+    if (player->inSlash()) {
+      if (visuals_) {
+        visuals_->doAnimTrig(visuals_->knockbackHash(), false);
+        visuals_->hitBlinkAndScale(false);
+      }
+    } else {
+      if (visuals_) visuals_->doAnimTrig(visuals_->punchHash(), false);
+      if (auto* pv = player->visuals()) {
+        pv->doAnimTrig(pv->knockbackHash(), false);
+        pv->hitBlinkAndScale(false);
+      }
+    }
+    feedback(collision, 0.01f, 0.1f);
+    return;
+  }
+  if (player->inSlash()) {
+    if (visuals_) visuals_->hitBlinkAndScale(false);
+  } else if (punching) {
+    if (visuals_) visuals_->doAnimTrig(visuals_->punchHash(), false);
+    if (auto* pv = player->visuals()) {
+      pv->doAnimTrig(pv->knockbackHash(), false);
+      pv->hitBlinkAndScale(false);
+    }
+  }
+  feedback(collision, 0.005f, 0.05f);
+}
+
+void EnemyController::feedback(const engine::physics2d::Contact2D* collision, float freeze,
+                               float shakeAmount) {
+  if (lastVel.length() < knockbackFeedbackMinReqSpd) return;
+  const Vec2 d = (transform().position() - player->transform().position()).xy().normalized();
+  if (auto* pv = player->visuals()) pv->look(Vec3(d.x, d.y, 0), false);
+  if (player->vis()) player->vis()->receiveColl(collision, lastVel);
+  if (hitStop) hitStop->Stop(freeze);
+  if (shake) shake->AddShake(d, shakeAmount, 1, 1000);
+  hapticSelection();
+}
+
+void EnemyController::processSlash(bool die) {
+  if (die) {
+    dead_ = true;
+    if (coll_) coll_->setEnabled(false);
+  } else {
+    auto& physics = app().subsystem<engine::physics2d::Physics2D>();
+    if (coll_ && player->coll()) physics.ignoreCollision(*coll_, *player->coll(), true);
+    startRoutine(WaitAndDo(0.1f, [this] { ignorePlayer = true; }));
+    if (ai_) ai_->state = EnemyAi::State::Idle;
+    if (visuals_) {
+      visuals_->doAnimTrig(visuals_->knockbackHash(), true);
+      visuals_->hitBlinkAndScale(false);
+    }
+  }
   ignoreCollision();
   player->ignoreCollision();
   const int combo = ui ? ui->didSlash(transform().position()) : 1;
   player->receiveKill();
-  if (visuals_) {
-    visuals_->slashed(combo - 1);
-    visuals_->hitBlinkAndScale(true);
-  }
-  if (player->visuals()) player->visuals()->hitBlinkAndScale(false);
+  if (visuals_) visuals_->slashed(combo - 1);
   const float s = 1 + 0.125f * static_cast<float>(combo - 1);
   if (hitStop) hitStop->Stop(s * 0.0333f);
   const Vec2 d = (transform().position() - player->transform().position()).xy().normalized();
   if (shake) shake->AddShake(d, s * 0.25f, 1, 1000);
-  startRoutine(WaitAndDo(deathDelay, [this] {
-    if (visuals_) {
-      visuals_->doAnimBool(visuals_->deathHash(), true, true);
-      visuals_->fadeAndDestroy(deathDelayExtraFade);
-    } else {
-      app().destroy(sceneObject());
-    }
-  }));
+  hapticSelection();
+  if (die) startRoutine(WaitAndDo(deathDelay, [this] { deathStep(); }));
+}
+
+void EnemyController::deathStep() {
+  if (manager) manager->remove(this);
+  if (splittable) {
+    spawnCopies();
+    app().destroy(sceneObject());
+  } else {
+    if (manager) manager->checkGameOver(this);
+    if (visuals_) visuals_->doAnimBool(visuals_->deathHash(), true, true);
+  }
+  if (visuals_)
+    visuals_->fadeAndDestroy(deathDelayExtraFade);
+  else if (!splittable)
+    app().destroy(sceneObject());
+}
+
+void EnemyController::spawnCopies() {
+  if (!splitPrefab) return;
+  const Vec2 v = player && player->rb() ? player->rb()->velocity() : Vec2();
+  const Vec2 a = Vec2(v.y, -v.x).normalized();
+  const Vec2 b = Vec2(-v.y, v.x).normalized();
+  const float speed = splitVelocity + v.length() * splitVelocityPlayerVelMul;
+  spawn(*splitPrefab, Vec3(), a * speed, splitInvincibility);
+  spawn(*splitPrefab, Vec3(), b * speed, splitInvincibility);
 }
 
 void EnemyController::ignoreCollision() {
