@@ -18,6 +18,7 @@
 #include "engine/tween/shortcuts.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "engine/widgets/image.hpp"
+#include "game/gameplay/enemy_ai.hpp"
 #include "game/gameplay/extensions.hpp"
 #include "game/gameplay/wait_and_do.hpp"
 
@@ -108,6 +109,8 @@ void EntityVisuals::onStart() {
   if (visuals) scaleOrg = visuals->localScale();
   Extensions::setAlpha(noticeImg, 0);
   lookDir_ = -transform().up().xy();
+  // An enemy's AI may pick its own first facing; both then look the same way.
+  if (auto* ai = getComponent<EnemyAi>()) lookDir_ = ai->lookInit(lookDir_);
   // The facing moves from the root to the model, so the root stays unrotated for the body.
   if (visuals) visuals->setLocalRotation(transform().rotation());
   transform().setRotation(Quat::identity());

@@ -88,3 +88,22 @@ TEST(EnemyAiGiveUp, TouchingThePlayerEndsTheChaseAndRestartsTheIgnoreTime) {
 }
 
 }  // namespace
+
+TEST(EnemyAiLook, TheVisualsAdoptTheFirstFacingTheAiPicks) {
+  for (bool random : {false, true}) {
+    SCOPED_TRACE(random);
+    test::PlayerWorld w(project::PlayerInput::InputType::Tactical, Json::object(), Json::object(),
+                        Json::array({{{"id", 61},
+                                      {"name", "Looker"},
+                                      {"components",
+                                       {{{"type", "EnemyAi"}, {"randStartRot", random}},
+                                        {{"type", "EntityVisuals"}}}}}}),
+                        0);
+    w.step();
+    engine::SceneObject* looker = w.scene.findObject("Looker");
+    const engine::Vec2 seen = looker->getComponent<project::EntityVisuals>()->lookDir();
+    EXPECT_EQ(seen, looker->getComponent<project::EnemyAi>()->lookDir());
+    if (!random) EXPECT_EQ(seen, engine::Vec2(0, -1)) << "the model's rest facing";
+    else EXPECT_LE(seen.length(), 1.f);
+  }
+}
