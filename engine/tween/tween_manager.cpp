@@ -556,15 +556,8 @@ void TweenManager::advanceAll(bool physics, float dt, float unscaledDt) {
   physicsClock_ = physicsClock;
 }
 
-void TweenManager::advanceTop(std::uint32_t index, double dt) {
-  Record& r = record(index);
-  if (r.paused) return;
-  if (targetGone(r)) {
-    release(index);  // stops without touching it, and without its callback
-    return;
-  }
-  if (r.started && dt <= 0) return;  // a frozen clock leaves the value to whoever else sets it
-  r.elapsed += std::max(0.0, dt);
+bool TweenManager::guardedGoto(Record& r) {
+  // A throwing accessor or callback kills its tween; the frame goes on.
   Record* outer = std::exchange(root_, &r);
   r.updating = true;
   bool done = false;
@@ -579,6 +572,19 @@ void TweenManager::advanceTop(std::uint32_t index, double dt) {
   }
   r.updating = false;
   root_ = outer;
+  return done;
+}
+
+void TweenManager::advanceTop(std::uint32_t index, double dt) {
+  Record& r = record(index);
+  if (r.paused) return;
+  if (targetGone(r)) {
+    release(index);  // stops without touching it, and without its callback
+    return;
+  }
+  if (r.started && dt <= 0) return;  // a frozen clock leaves the value to whoever else sets it
+  r.elapsed += std::max(0.0, dt);
+  const bool done = guardedGoto(r);
   if (r.killed)
     release(index);
   else if (r.completeRequested)
@@ -614,19 +620,7 @@ void TweenManager::completeNow(std::uint32_t index) {
   }
   r.completeRequested = false;
   r.elapsed = r.delay + r.duration * r.loops;
-  Record* outer = std::exchange(root_, &r);
-  r.updating = true;
-  try {
-    gotoTime(r, r.elapsed);
-  } catch (const std::exception& ex) {
-    Log::error(describeFailure(&ex));
-    r.killed = true;
-  } catch (...) {
-    Log::error(describeFailure(nullptr));
-    r.killed = true;
-  }
-  r.updating = false;
-  root_ = outer;
+  guardedGoto(r);
   if (r.killed)
     release(index);
   else

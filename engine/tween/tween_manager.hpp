@@ -130,6 +130,8 @@ class TweenManager final : public Subsystem {
   void killRecord(std::uint32_t index, bool complete);
   /// Moves a tween to `t` seconds after it began (its delay included); true once it is done.
   bool gotoTime(detail::Record& r, double t);
+  /// `gotoTime` at the record's elapsed time as the root, killing the tween if anything throws.
+  bool guardedGoto(detail::Record& r);
   void startup(detail::Record& r);
   void applyValue(detail::Record& r, double position);
   void advanceSequence(detail::Record& r, std::int64_t loop, double position);
