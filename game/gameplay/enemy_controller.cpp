@@ -17,14 +17,17 @@
 #include "engine/physics2d/rigid_body2d.hpp"
 #include "engine/physics3d/rigid_body3d.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "game/feel/haptic_event.hpp"
 #include "game/feel/hit_stop.hpp"
 #include "game/feel/screen_shake.hpp"
 #include "game/gameplay/enemy_ai.hpp"
 #include "game/gameplay/enemy_manager.hpp"
 #include "game/gameplay/entity_visuals.hpp"
 #include "game/gameplay/extensions.hpp"
+#include "game/gameplay/game_manager.hpp"
 #include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/player_visuals.hpp"
+#include "game/gameplay/room.hpp"
 #include "game/gameplay/wait_and_do.hpp"
 #include "game/ui/ui_manager.hpp"
 
@@ -34,9 +37,6 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-
-// Haptics land in their own change; the pulse on hits is wired here then.
-void hapticSelection() {}
 
 // Whether `tmpl` makes an enemy this game can drive; says why once when it does not.
 bool checkEnemyTemplate(const engine::Ref<engine::Template>& tmpl, const std::string& who,
@@ -88,8 +88,13 @@ void EnemyController::reflect(engine::TypeInfo<EnemyController>& t) {
       .field("spawnCountRandMinMax", &EnemyController::spawnCountRandMinMax)
       .field("maxSpawns", &EnemyController::maxSpawns)
       .field("boss", &EnemyController::boss)
-      .field("accessories", &EnemyController::accessories_);
+      .field("accessories", &EnemyController::accessories_)
+      .field("haptic", &EnemyController::haptic);
 }
+
+Room* EnemyController::room() const { return room_.get(); }
+
+void EnemyController::setRoom(Room* room) { room_ = room; }
 
 void EnemyController::onCreate() {
   spawningLayer = engine::Layers::nameToLayer("Spawning");
@@ -104,6 +109,7 @@ void EnemyController::onCreate() {
   visuals_ = getComponent<EntityVisuals>();
   auto& scenes = app().scenes();
   manager = scenes.findObjectOfType<EnemyManager>();
+  game = scenes.findObjectOfType<GameManager>();
   hitStop = scenes.findObjectOfType<HitStop>();
   shake = scenes.findObjectOfType<ScreenShake>();
   ui = scenes.findObjectOfType<ui::UIManager>();
@@ -131,7 +137,7 @@ void EnemyController::onStart() {
 void EnemyController::onFrameTick() {
   tryToEnableCollision();
   tryToEnablePlayerCollision();
-  if (doSpawn && !dead_ && (!manager || manager->roomIsActive(*this))) tryToSpawn();
+  if (doSpawn && !dead_ && (!game || game->roomIsActive(room()))) tryToSpawn();
   if (dead_ && visuals_) visuals_->doAnimBool(visuals_->deathHash(), true, false);
 }
 
@@ -326,7 +332,7 @@ void EnemyController::feedback(const engine::physics2d::Contact2D* collision, fl
   if (player->vis()) player->vis()->receiveColl(collision, lastVel);
   if (hitStop) hitStop->Stop(freeze);
   if (shake) shake->AddShake(d, shakeAmount, 1, 1000);
-  hapticSelection();
+  if (haptic) haptic->Invoke(engine::haptics::HapticType::Selection);
 }
 
 void EnemyController::processSlash(bool die) {
@@ -352,7 +358,7 @@ void EnemyController::processSlash(bool die) {
   if (hitStop) hitStop->Stop(s * 0.0333f);
   const Vec2 d = (transform().position() - player->transform().position()).xy().normalized();
   if (shake) shake->AddShake(d, s * 0.25f, 1, 1000);
-  hapticSelection();
+  if (haptic) haptic->Invoke(engine::haptics::HapticType::Selection);
   if (die) startRoutine(WaitAndDo(deathDelay, [this] { deathStep(); }));
 }
 

@@ -27,13 +27,19 @@ class MeshRenderer;
 }
 }  // namespace engine
 
+namespace common::feedbacks::haptics {
+class HapticEvent;
+}
+
 namespace project {
 
 class EnemyAi;
 class EnemyManager;
 class EntityVisuals;
+class GameManager;
 class HitStop;
 class PlayerController;
+class Room;
 class ScreenShake;
 namespace ui {
 class UIManager;
@@ -73,8 +79,8 @@ class EnemyController final : public engine::Component {
   engine::physics2d::RigidBody2D* rb() const { return rb_.get(); }
   engine::physics2d::CircleCollider2D* coll() const { return coll_.get(); }
   EntityVisuals* visuals() const { return visuals_.get(); }
-  engine::SceneObject* room() const { return room_.get(); }
-  void setRoom(engine::SceneObject* room) { room_ = room; }
+  Room* room() const;
+  void setRoom(Room* room);
   bool dead() const { return dead_; }
   bool collisionEnabled() const { return collisionEnabled_; }
   engine::Vec2 collisionEscapeDir() const { return collisionEscapeDir_; }
@@ -139,7 +145,9 @@ class EnemyController final : public engine::Component {
   engine::Ref<ScreenShake> shake;
   engine::Ref<ui::UIManager> ui;
   engine::Ref<PlayerController> player;
-  engine::Ref<engine::SceneObject> room_;
+  engine::Ref<GameManager> game;
+  engine::Ref<common::feedbacks::haptics::HapticEvent> haptic;
+  engine::Ref<Room> room_;
   bool killeableCurr = true;
   bool dead_ = false;
   float spawnTimer = 0;

@@ -2,23 +2,38 @@
 
 #include <algorithm>
 
+#include "engine/assets/template.hpp"
 #include "game/gameplay/enemy_controller.hpp"
+#include "game/gameplay/game_manager.hpp"
 
 namespace project {
 
-void EnemyManager::add(EnemyController* enemy, EnemyController* /*parent*/) {
-  if (enemy) enemies_.emplace_back(enemy);
+void EnemyManager::reflect(engine::TypeInfo<EnemyManager>& t) {
+  t.field("enemyPrefabs", &EnemyManager::enemyPrefabs);
+}
+
+void EnemyManager::add(EnemyController* enemy, EnemyController* parent) {
+  if (!enemy) return;
+  allEnemies_.emplace_back(enemy);
+  if (game) game->addEnemyToRoom(enemy, parent);
+  currentWeight_ += enemy->progressWeight;
+  totalEnemyWeight_ += enemy->progressWeight;
 }
 
 void EnemyManager::remove(EnemyController* enemy) {
   const engine::Ref<EnemyController> r(enemy);
-  std::erase_if(enemies_, [&](const auto& e) { return !e || e == r; });
+  if (auto it = std::find(allEnemies_.begin(), allEnemies_.end(), r); it != allEnemies_.end())
+    allEnemies_.erase(it);
+  if (enemy) currentWeight_ -= enemy->progressWeight;
 }
 
-void EnemyManager::checkGameOver(EnemyController* /*enemy*/) {}
+bool EnemyManager::checkGameOver(EnemyController* /*enemy*/) { return false; }
 
-bool EnemyManager::roomIsActive(const EnemyController& /*enemy*/) const {
-  return true;
+float EnemyManager::getProgression() const {
+  if (totalEnemyWeight_ <= 0) return 1;
+  return 1 - currentWeight_ / totalEnemyWeight_;
 }
+
+void EnemyManager::onStart() {}
 
 }  // namespace project

@@ -1,6 +1,5 @@
-/// The level's roster of enemies, as far as an enemy needs it: spawned enemies join it, dead
-/// ones leave it, and the last killeable enemy of the active room clears the room. The room
-/// flow fills in the room side; until then every room counts as active.
+/// The level's roster of live enemies: the progress weights, and whether the current room is
+/// clear each time an enemy dies.
 #pragma once
 
 #include <vector>
@@ -9,28 +8,41 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 
+namespace engine {
+class Template;
+}
+
 namespace project {
 
 class EnemyController;
+class GameManager;
 
-/// One per level scene; enemies find it by type and work without it.
-class EnemyManager : public engine::Component {
+/// On the same scene object as the `GameManager`.
+class EnemyManager final : public engine::Component {
  public:
-  static void reflect(engine::TypeInfo<EnemyManager>&) {}
+  static void reflect(engine::TypeInfo<EnemyManager>& t);
 
-  /// Registers `enemy` (spawned by `parent`, which may be null) with the roster.
+  /// Registers `enemy`, spawned during play by `parent`, and adds it to the parent's room.
   void add(EnemyController* enemy, EnemyController* parent);
-  /// Takes a dead enemy off the roster.
+  /// Takes a dead enemy off the roster (its weight leaves the current weight even if absent).
   void remove(EnemyController* enemy);
-  /// Called when `enemy` died for good; the room flow clears the room from here.
-  void checkGameOver(EnemyController* enemy);
-  /// Whether `enemy`'s room is the one being played; spawning runs only there.
-  bool roomIsActive(const EnemyController& enemy) const;
+  /// Whether the current room is clear, ignoring `enemy`; clears the room when it is.
+  bool checkGameOver(EnemyController* enemy);
+  /// 1 - current weight / total weight; 1 when the enemies weigh nothing.
+  float getProgression() const;
 
-  const std::vector<engine::Ref<EnemyController>>& enemies() const { return enemies_; }
+  const std::vector<engine::Ref<EnemyController>>& allEnemies() const { return allEnemies_; }
+  float totalEnemyWeight() const { return totalEnemyWeight_; }
+  float currentWeight() const { return currentWeight_; }
+
+  void onStart() override;
 
  private:
-  std::vector<engine::Ref<EnemyController>> enemies_;
+  std::vector<engine::Ref<engine::Template>> enemyPrefabs;
+  engine::Ref<GameManager> game;
+  std::vector<engine::Ref<EnemyController>> allEnemies_;
+  float totalEnemyWeight_ = 0;
+  float currentWeight_ = 0;
 };
 
 }  // namespace project

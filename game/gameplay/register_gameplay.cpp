@@ -5,9 +5,11 @@
 #include "game/gameplay/enemy_controller.hpp"
 #include "game/gameplay/enemy_manager.hpp"
 #include "game/gameplay/entity_visuals.hpp"
+#include "game/gameplay/game_manager.hpp"
 #include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/player_input.hpp"
 #include "game/gameplay/player_visuals.hpp"
+#include "game/gameplay/room.hpp"
 
 ENGINE_REGISTER(project::PlayerInput, "PlayerInput");
 ENGINE_REGISTER(project::PlayerController, "PlayerController");
@@ -17,3 +19,5 @@ ENGINE_REGISTER(project::EnemyController, "EnemyController");
 ENGINE_REGISTER(project::EnemyAi, "EnemyAi");
 ENGINE_REGISTER(project::EnemyManager, "EnemyManager");
 ENGINE_REGISTER(project::DestroyAfter, "DestroyAfter");
+ENGINE_REGISTER(project::GameManager, "GameManager");
+ENGINE_REGISTER(project::Room, "Room");

@@ -16,6 +16,10 @@ class UIManager final : public engine::Component {
   /// Counts one more slash of the current touch and returns the count (1 for the first).
   std::int32_t didSlash(engine::Vec3 enemyPos);
   std::int32_t comboCount() const { return comboCount_; }
+  /// The room-cleared punch.
+  void clearedRoom();
+  /// Opens the game-over panel.
+  void gameOver();
 
   void onFrameTick() override;
 
