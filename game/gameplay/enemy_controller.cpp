@@ -168,7 +168,13 @@ bool EnemyController::overlapsPlayerOrOthers(bool playerOnly, Vec2* escape) cons
       if (player && h.collider == player->coll()) return true;
       continue;
     }
-    sum += (pos - h.point).normalized();
+    // Away from the other body's centre: with the centres closer than its radius its nearest
+    // point lies behind this enemy, and pushing from there would drive the two into each other.
+    Vec2 away = pos - h.point;
+    if (const auto* circle = dynamic_cast<const engine::physics2d::CircleCollider2D*>(h.collider))
+      away = pos - circle->worldCenter();
+    if (away.length() < 1e-5f) away = engine::Random::shared().onUnitCircle();
+    sum += away.normalized();
     ++count;
   }
   if (escape && count > 0) *escape = sum.normalized();

@@ -17,6 +17,7 @@
 #include "engine/tween/sequence.hpp"
 #include "engine/tween/shortcuts.hpp"
 #include "engine/tween/tween_manager.hpp"
+#include "engine/widgets/graphic.hpp"
 #include "engine/widgets/image.hpp"
 #include "game/gameplay/enemy_ai.hpp"
 #include "game/gameplay/extensions.hpp"
@@ -108,6 +109,14 @@ void EntityVisuals::onStart() {
   anim = sceneObject().getComponentInChildren<engine::anim::Animator>();
   if (visuals) scaleOrg = visuals->localScale();
   Extensions::setAlpha(noticeImg, 0);
+  // A badge with a mark on it hides as a whole, not just its background.
+  noticeParts_.clear();
+  if (noticeImg)
+    for (auto* g : noticeImg->sceneObject().getComponentsInChildren<engine::widgets::Graphic>(true))
+      if (g != noticeImg.get()) {
+        Extensions::setAlpha(g, 0);
+        noticeParts_.emplace_back(g);
+      }
   lookDir_ = -transform().up().xy();
   // An enemy's AI may pick its own first facing; both then look the same way.
   if (auto* ai = getComponent<EnemyAi>()) lookDir_ = ai->lookInit(lookDir_);
@@ -165,12 +174,18 @@ void EntityVisuals::noticedPlayer() {
   tweens.killTweensOf(t, true);
   t.setLocalScale({0, 0, 0});
   Extensions::setAlpha(img, 1);
-  tweens.sequence()
-      .append(tw::localScale(t, Vec3{1, 1, 1}, 0.25f))
+  tw::Sequence seq = tweens.sequence();
+  seq.append(tw::localScale(t, Vec3{1, 1, 1}, 0.25f))
       .append(tw::shakeScale(t, 0.25f, 1.f, 10, 90, true))
       .appendInterval(0.25f)
-      .append(tw::fade(*img, 0.f, 0.25f))
-      .setTarget(img);
+      .append(tw::fade(*img, 0.f, 0.25f));
+  for (const auto& part : noticeParts_) {
+    if (!part) continue;
+    tweens.killTweensOf(*part, true);
+    Extensions::setAlpha(part.get(), 1);
+    seq.join(tw::fade(*part, 0.f, 0.25f));
+  }
+  seq.setTarget(img);
 }
 
 void EntityVisuals::fadeAndDestroy(engine::render::MeshRenderer* mr, float delay, float dur) {

@@ -24,8 +24,9 @@ class MeshRenderer;
 class ParticleSystem;
 }  // namespace render
 namespace widgets {
+class Graphic;
 class Image;
-}
+}  // namespace widgets
 }  // namespace engine
 
 namespace project {
@@ -51,7 +52,8 @@ class EntityVisuals final : public engine::Component {
   void hitBlinkAndScale(bool death);
   /// Spawns the slash and spark effects, 1/8 larger per combo step.
   void slashed(std::int32_t combo);
-  /// Pops the notice indicator (scale in, shake, hold, fade out: 1 s).
+  /// Pops the notice indicator (scale in, shake, hold, fade out: 1 s). Graphics under the image
+  /// (the mark drawn on a badge) show and fade with it.
   void noticedPlayer();
   /// Fades one detached accessory after `delay` seconds over `dur` and destroys its object.
   void fadeAndDestroy(engine::render::MeshRenderer* mr, float delay, float dur);
@@ -108,6 +110,7 @@ class EntityVisuals final : public engine::Component {
       knockbackHash_, slash1Hash_, slash2Hash_, slash3Hash_, slash4Hash_, punchHash_;
 
   engine::Ref<engine::anim::Animator> anim;
+  std::vector<engine::Ref<engine::widgets::Graphic>> noticeParts_;  // under `noticeImg`
   engine::Vec2 lookDir_;
   engine::tween::Tween shakeTween;
   engine::Vec3 scaleOrg = engine::Vec3::one();

@@ -189,4 +189,28 @@ TEST(EnemyControllerProtection, ProtectedThenPushedOutOfAnOverlap) {
   EXPECT_LT(e.enemy->rb()->position().x, 2.6f) << "pushed away from the post";
 }
 
+TEST(EnemyControllerProtection, ADeepOverlapStillFindsItsWayOut) {
+  // Dropped with its centre inside the post, or right on the post's centre (two spawns landing
+  // on one point): it must still come free and turn slashable again.
+  for (const float x : {3.1f, 3.3f}) {
+    SCOPED_TRACE(x);
+    const Json post = {{"id", 70},
+                       {"name", "Post"},
+                       {"transform", {{"position", {3.3, 0, 0}}}},
+                       {"components", {{{"type", "CircleCollider2D"}, {"radius", 0.3}}}}};
+    EnemyWorld e(Json::object(), Json::array({post}), {3, 0},
+                 Json::array({{{"type", "EnemyAi"}, {"behaviour", "Static"}}}));
+    const int enemyLayer = e.enemy->sceneObject().layer();
+    e.enemy->spawnProtection(0.2f);
+    e.enemy->rb()->setPosition({x, 0});
+    e.w.step(15);
+    if (x < 3.3f) {
+      EXPECT_NEAR(e.enemy->collisionEscapeDir().x, -1, 1e-3f);
+    }
+    for (int i = 0; i < 300 && !e.enemy->collisionEnabled(); ++i) e.w.step();
+    EXPECT_TRUE(e.enemy->collisionEnabled());
+    EXPECT_EQ(e.enemy->sceneObject().layer(), enemyLayer);
+  }
+}
+
 }  // namespace
