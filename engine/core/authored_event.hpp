@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -42,6 +43,16 @@ MethodArg toMethodArg(const A& a) {
 template <class... Args>
 class AuthoredEvent {
  public:
+  AuthoredEvent() = default;
+  // A copy is a new event: it gets its own liveness flag.
+  AuthoredEvent(const AuthoredEvent& o) : calls_(o.calls_), listeners_(o.listeners_) {}
+  AuthoredEvent& operator=(const AuthoredEvent& o) {
+    calls_ = o.calls_;
+    listeners_ = o.listeners_;
+    return *this;
+  }
+  ~AuthoredEvent() { *alive_ = false; }
+
   /// Code listeners, called after the persistent calls.
   Event<Args...>& listeners() { return listeners_; }
   EventToken addListener(typename Event<Args...>::Callback fn) { return listeners_.add(std::move(fn)); }
@@ -54,13 +65,17 @@ class AuthoredEvent {
   void invoke(Args... args) const {
     MethodArg dynamic;
     if constexpr (sizeof...(Args) > 0) dynamic = firstArg(args...);
-    // Index loop: a call may rewire this very event.
+    // Index loop: a call may rewire this very event. A call may also destroy the event's owner
+    // (a button that loads the next scene): then nothing more is read from it.
+    const std::shared_ptr<bool> alive = alive_;
     for (std::size_t i = 0; i < calls_.size(); ++i) {
       const PersistentCall& call = calls_[i];
       Object* target = call.target.get();
       if (!target || !call.invoke) continue;
       auto invoke = call.invoke;
-      invoke(*target, call.hasArgument ? call.argument : dynamic);
+      const MethodArg arg = call.hasArgument ? call.argument : dynamic;
+      invoke(*target, arg);
+      if (!*alive) return;
     }
     listeners_.invoke(args...);
   }
@@ -73,6 +88,7 @@ class AuthoredEvent {
 
   std::vector<PersistentCall> calls_;
   Event<Args...> listeners_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace engine

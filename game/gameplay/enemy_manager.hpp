@@ -26,9 +26,10 @@ class EnemyManager final : public engine::Component {
   void add(EnemyController* enemy, EnemyController* parent);
   /// Takes a dead enemy off the roster (its weight leaves the current weight even if absent).
   void remove(EnemyController* enemy);
-  /// Whether the current room is clear, ignoring `enemy`; clears the room when it is.
+  /// Whether the current room is clear, ignoring `enemy`; clears the room when it is. False,
+  /// and nothing happens, once the level is won or while there is no room to clear.
   bool checkGameOver(EnemyController* enemy);
-  /// 1 - current weight / total weight; 1 when the enemies weigh nothing.
+  /// 1 - current weight / total weight, within [0, 1]; 1 when the enemies weigh nothing.
   float getProgression() const;
 
   const std::vector<engine::Ref<EnemyController>>& allEnemies() const { return allEnemies_; }
@@ -38,6 +39,8 @@ class EnemyManager final : public engine::Component {
   void onStart() override;
 
  private:
+  GameManager* gameManager();
+
   std::vector<engine::Ref<engine::Template>> enemyPrefabs;
   engine::Ref<GameManager> game;
   std::vector<engine::Ref<EnemyController>> allEnemies_;

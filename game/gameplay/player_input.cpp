@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
+#include "engine/widgets/widget_system.hpp"
 #include "engine/physics2d/rigid_body2d.hpp"
 #include "engine/render/camera.hpp"
 #include "game/feel/effect_manager.hpp"
@@ -177,6 +178,11 @@ void PlayerInput::enterSlowMo() {
   if (effects) effects->doSlowmo();
 }
 
+bool PlayerInput::pressedOnWidget() const {
+  const auto* widgets = app().findSubsystem<engine::widgets::WidgetSystem>();
+  return widgets && widgets->isPointerOverWidget();
+}
+
 void PlayerInput::onFrameTick() {
   const auto& input = app().subsystem<engine::Input>();
   const bool pressed = input.pointerDown();
@@ -223,7 +229,9 @@ void PlayerInput::onFrameTick() {
 
   // 6. One branch per frame, except for a tap that went down and up within one frame: it is
   // pressed and released here, or it would leave the drag open until the next touch.
-  if (pressed && (!inputOnlyOnPlayer || Vec2::distance(playerPos(), p) <= playerRadius)) {
+  // A press that lands on a HUD button or slider belongs to that widget, not to the player.
+  if (pressed && !pressedOnWidget() &&
+      (!inputOnlyOnPlayer || Vec2::distance(playerPos(), p) <= playerRadius)) {
     pressBranch(p);
     if (released) release(Vec2{});
   } else if (held && inDrag_) {

@@ -75,6 +75,7 @@ class PlayerInput final : public engine::Component {
   void onFrameTick() override;
 
  private:
+  bool pressedOnWidget() const;
   void pressBranch(engine::Vec2 p);
   void drawPath(engine::Vec2 p, engine::Vec2 D, engine::Vec2 M);
   void aimTactical(engine::Vec2 D);

@@ -27,6 +27,10 @@ class Room final : public engine::Component {
   void activateEnemies();
   /// Appends an enemy spawned by one of the room's enemies.
   void addEnemy(EnemyController* enemy);
+  /// Finds the room's enemies, claims them and freezes them outside a start room, and picks the
+  /// room's materials. Runs once, from the room's own start or from whichever level component
+  /// needs the room first, so the order of the starts does not matter.
+  void setUp();
 
   const std::vector<engine::Ref<EnemyController>>& enemies() const { return enemies_; }
   engine::Transform* exitPos() const { return exitPos_.get(); }
@@ -38,12 +42,15 @@ class Room final : public engine::Component {
   void onStart() override;
 
  private:
+  void pickMaterials();
+
   engine::Ref<engine::Transform> enemyParent;
   std::vector<engine::Ref<EnemyController>> enemies_;
   engine::Ref<engine::Transform> exitPos_;
   engine::Ref<engine::Transform> startPos_;
   std::vector<engine::Ref<engine::render::Material>> groundMats;
   std::vector<engine::Ref<engine::render::Material>> wallMats;
+  bool setUp_ = false;
 };
 
 }  // namespace project

@@ -1,5 +1,9 @@
 // Makes the interface components creatable from content files.
 #include "engine/assets/type_registry.hpp"
+#include "game/ui/hud_preview.hpp"
+#include "game/ui/onboarding.hpp"
 #include "game/ui/ui_manager.hpp"
 
 ENGINE_REGISTER(project::ui::UIManager, "UIManager");
+ENGINE_REGISTER(project::ui::Onboarding, "Onboarding");
+ENGINE_REGISTER(project::ui::HudPreview, "HudPreview");

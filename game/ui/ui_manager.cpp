@@ -1,21 +1,277 @@
 #include "game/ui/ui_manager.hpp"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "engine/assets/scene_reader.hpp"
+#include "engine/assets/template.hpp"
 #include "engine/core/application.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
+#include "engine/tween/shortcuts.hpp"
+#include "engine/widgets/button.hpp"
+#include "engine/widgets/canvas_group.hpp"
+#include "engine/widgets/image.hpp"
+#include "engine/widgets/rect_transform.hpp"
+#include "engine/widgets/slider.hpp"
+#include "engine/widgets/text_label.hpp"
+#include "game/feel/haptic_event.hpp"
+#include "game/feel/hit_stop.hpp"
+#include "game/feel/screen_shake.hpp"
+#include "game/gameplay/enemy_manager.hpp"
+#include "game/gameplay/player_input.hpp"
+#include "game/ui/onboarding.hpp"
+#include "game/ui/static_helper.hpp"
 
 namespace project::ui {
 
-std::int32_t UIManager::didSlash(engine::Vec3 /*enemyPos*/) {
-  return ++comboCount_;
+namespace tw = engine::tween;
+
+namespace {
+
+// The room-cleared punch.
+constexpr float kClearFreeze = 0.25f;
+constexpr float kClearShake = 0.75f;
+constexpr float kFlashDuration = 0.25f;
+constexpr float kFlashCount = 4;
+constexpr float kFlashPeriod = 1;
+
+// The combo popup's timeline.
+constexpr float kPopupGrow = 0.125f;
+constexpr float kPopupShake = 0.25f;
+constexpr float kPopupHold = 0.25f;
+constexpr float kPopupFade = 0.25f;
+constexpr float kPopupRise = 1.125f;
+
+// The game-over panel.
+constexpr float kPulseScale = 1.25f;
+constexpr float kPulseUp = 1;
+constexpr float kPulseDown = 0.5f;
+constexpr float kRevealWait = 0.5f;
+constexpr float kRevealFade = 0.25f;
+constexpr float kRevealHold = 0.25f;
+
+/// A float as the HUD prints it: the shortest text that reads back as the same value.
+std::string floatText(float v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v > 0 ? "\u221e" : "-\u221e";
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+  std::string out(text, ec == std::errc() ? end : text);
+  for (char& c : out)
+    if (c == 'e') c = 'E';
+  return out;
 }
 
-void UIManager::clearedRoom() {}
+int activeBuildIndex(engine::Application& app, const engine::Scene& fallback) {
+  const engine::Scene* active = app.scenes().activeScene();
+  return active ? active->buildIndex() : fallback.buildIndex();
+}
 
-void UIManager::gameOver() {}
+}  // namespace
+
+void UIManager::reflect(engine::TypeInfo<UIManager>& t) {
+  t.field("haptic", &UIManager::haptic)
+      .field("gamePlayParent", &UIManager::gamePlayParent)
+      .field("gameOverParent", &UIManager::gameOverParent)
+      .field("inputButtonTxt", &UIManager::inputButtonTxt)
+      .field("blinkImg", &UIManager::blinkImg)
+      .field("levelText", &UIManager::levelText)
+      .field("levelProgress", &UIManager::levelProgress)
+      .field("gameOverGroup", &UIManager::gameOverGroup)
+      .field("continuePrompt", &UIManager::continuePrompt)
+      .field("continueButton", &UIManager::continueButton)
+      .field("confettiParent", &UIManager::confettiParent)
+      .field("comboParent", &UIManager::comboParent)
+      .field("comboPrefab", &UIManager::comboPrefab)
+      .field("testSlider", &UIManager::testSlider)
+      .field("testText", &UIManager::testText)
+      .method("restartLevel", &UIManager::restartLevel)
+      .method("progressLevel", &UIManager::progressLevel)
+      .method("swapInput", &UIManager::swapInput)
+      .method("changeTestSlider", &UIManager::changeTestSlider)
+      .method("clearedRoom", &UIManager::clearedRoom)
+      .method("gameOver", &UIManager::gameOver);
+}
+
+void UIManager::reportMissing(const char* field, bool missing, const char* what) const {
+  if (!missing) return;
+  engine::Log::error("UIManager on '" + sceneObject().name() + "' (scene '" + scene().name() +
+                     "'): " + field + " is not set; " + what);
+}
+
+void UIManager::onCreate() {
+  // The fields the HUD's code uses; the others are only there for authors.
+  reportMissing("haptic", !haptic, "the room-cleared haptic is skipped");
+  reportMissing("gameOverParent", !gameOverParent, "the game-over panel cannot open");
+  reportMissing("inputButtonTxt", !inputButtonTxt, "the input type is not shown");
+  reportMissing("blinkImg", !blinkImg, "the room-cleared flash is skipped");
+  reportMissing("levelText", !levelText, "the level number is not shown");
+  reportMissing("levelProgress", !levelProgress, "the level progress is not shown");
+  reportMissing("gameOverGroup", !gameOverGroup, "the game-over panel does not fade in");
+  reportMissing("continuePrompt", !continuePrompt, "the continue prompt does not pulse");
+  reportMissing("continueButton", !continueButton, "the game-over panel has no continue button");
+  reportMissing("confettiParent", !confettiParent, "the game-over confetti is skipped");
+  reportMissing("comboPrefab", !comboPrefab, "combo popups are skipped");
+  reportMissing("testText", !testText, "the test slider's value is not shown");
+}
+
+void UIManager::onStart() {
+  engine::SceneManager& scenes = app().scenes();
+  input = scenes.findObjectOfType<PlayerInput>();
+  hitStop = scenes.findObjectOfType<HitStop>();
+  shake = scenes.findObjectOfType<ScreenShake>();
+  enemies = scenes.findObjectOfType<EnemyManager>();
+
+  if (inputButtonTxt && input) inputButtonTxt->setText(input->getInputName());
+  if (levelText)
+    levelText->setText("Level " + std::to_string(activeBuildIndex(app(), scene()) + 1));
+}
 
 void UIManager::onFrameTick() {
   // The combo counts the slashes of one touch, from press to the next press.
   if (app().subsystem<engine::Input>().pointerDown()) comboCount_ = 0;
+}
+
+void UIManager::onLateTick() {
+  if (levelProgress && enemies) levelProgress->setValue(enemies->getProgression());
+}
+
+std::int32_t UIManager::didSlash(engine::Vec3 enemyPos) {
+  ++comboCount_;
+  if (comboCount_ < 2 || !comboPrefab) return comboCount_;
+
+  engine::SceneObject* popup = engine::instantiate(*comboPrefab, enemyPos, engine::Quat{});
+  if (!popup) return comboCount_;
+  engine::widgets::TextLabel* label =
+      popup->transform().childCount() > 0
+          ? popup->transform().child(0).sceneObject().getComponent<engine::widgets::TextLabel>()
+          : nullptr;
+  if (!label) {
+    if (!reportedBadPopup_)
+      engine::Log::error("UIManager on '" + sceneObject().name() + "': comboPrefab '" +
+                         comboPrefab->name() + "' has no text label on its first child");
+    reportedBadPopup_ = true;
+    app().destroy(*popup);
+    return comboCount_;
+  }
+
+  label->setText("x" + std::to_string(comboCount_));
+  engine::Transform& lt = label->transform();
+  // Where the layout puts the label; it has not run on the new popup yet.
+  if (auto* rt = label->rectTransform()) rt->syncPosition(rt->parentRect());
+  const engine::Vec3 s = lt.localScale();
+  lt.setLocalScale(engine::Vec3{});
+  const float k = std::clamp(0.6f + 0.1f * static_cast<float>(comboCount_), 0.6f, 1.5f);
+
+  // Each popup runs its own timeline and removes itself; the HUD keeps no list of them.
+  engine::Ref<engine::SceneObject> self(popup);
+  engine::Application* a = &app();
+  tw::TweenManager::of(app())
+      .sequence()
+      .append(tw::localScale(lt, s * k, kPopupGrow))
+      .append(tw::shakeScale(lt, kPopupShake, 1.f, 10, 90.f, true))
+      .appendInterval(kPopupHold)
+      .append(tw::fade(*label, 0.f, kPopupFade))
+      .appendCallback([a, self] {
+        if (self) a->destroy(*self);
+      })
+      .insert(0, tw::localPositionY(lt, lt.localPosition().y + 1, kPopupRise))
+      .setEase(tw::Ease::OutSine)
+      .setTarget(popup);
+  return comboCount_;
+}
+
+void UIManager::clearedRoom() {
+  if (hitStop) hitStop->Stop(kClearFreeze, 0, true);
+  if (shake) shake->AddShake(engine::Random::shared().insideUnitCircle(), kClearShake, 1, 1000);
+  if (haptic) haptic->Invoke(engine::haptics::HapticType::HeavyImpact);
+  if (!blinkImg) return;
+  // A flash still running from the last room ends first, so this one starts from transparent.
+  tw::TweenManager::of(app()).killTweensOf(*blinkImg, true);
+  blinkImg->setAlpha(0);
+  tw::color(*blinkImg, engine::Color::white(), kFlashDuration)
+      .setEase(tw::Ease::Flash, kFlashCount, kFlashPeriod);
+}
+
+void UIManager::gameOver() {
+  // A second call would disable the continue button again and stack a second pulse.
+  if (gameOverShown_) return;
+  gameOverShown_ = true;
+
+  if (continueButton) continueButton->setEnabled(false);
+  if (gameOverGroup) gameOverGroup->alpha = 0;
+  if (gameOverParent) gameOverParent->setActive(true);
+
+  tw::TweenManager& tweens = tw::TweenManager::of(app());
+  if (continuePrompt) {
+    engine::Transform& pt = continuePrompt->transform();
+    tweens.sequence()
+        .append(tw::localScale(pt, engine::Vec3::one() * kPulseScale, kPulseUp))
+        .append(tw::localScale(pt, engine::Vec3::one(), kPulseDown))
+        .setLoops(-1, tw::LoopType::Restart)
+        .setUnscaled()
+        .setEase(tw::Ease::InOutQuad)
+        .setTarget(continuePrompt.get());
+  }
+
+  tw::Sequence reveal = tweens.sequence();
+  reveal.appendInterval(kRevealWait).appendCallback([this] {
+    if (confettiParent) confettiParent->setActive(true);
+  });
+  if (gameOverGroup)
+    reveal.append(tw::fade(*gameOverGroup, 1.f, kRevealFade));
+  else
+    reveal.appendInterval(kRevealFade);
+  reveal.appendInterval(kRevealHold)
+      .appendCallback([this] {
+        if (continueButton) continueButton->setEnabled(true);
+        if (input) input->setEnabled(false);
+      })
+      .setTarget(this);
+
+  if (auto* guide = app().scenes().findObjectOfType<Onboarding>(true)) guide->stop();
+}
+
+void UIManager::restartLevel() {
+  app().scenes().loadScene(activeBuildIndex(app(), scene()), engine::LoadSceneMode::Single);
+}
+
+void UIManager::progressLevel() {
+  engine::SceneManager& scenes = app().scenes();
+  const int current = activeBuildIndex(app(), scene());
+  const int count = scenes.sceneCountInBuildSettings();
+  int n = current + 1;
+  if (n >= count || StaticHelper::finishedAllLevels) {
+    StaticHelper::finishedAllLevels = true;
+    if (count < 2) {
+      // A single level has no other to draw: play it again rather than draw for ever.
+      n = 0;
+    } else {
+      do n = engine::Random::shared().range(0, count);
+      while (n == current);
+    }
+  }
+  scenes.loadScene(n, engine::LoadSceneMode::Single);
+}
+
+void UIManager::swapInput() {
+  if (!input) return;
+  std::string name = input->swapInput();
+  if (inputButtonTxt) inputButtonTxt->setText(std::move(name));
+}
+
+void UIManager::changeTestSlider(float val) {
+  if (testText) testText->setText(floatText(val));
+  if (input) input->consecSwipeDelta = val;
+}
+
+engine::widgets::Button* UIManager::continueButtonWidget() const {
+  return continueButton.get();
 }
 
 }  // namespace project::ui

@@ -1,30 +1,99 @@
-/// The level's heads-up display. For now only the combo count of the current touch.
+/// The level's heads-up display: level number and progress, combo popups, the room-cleared
+/// punch, the game-over panel and the level buttons.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/assets/reflect.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/core/vector.hpp"
+
+namespace engine {
+class SceneObject;
+class Template;
+class Transform;
+}  // namespace engine
+namespace engine::widgets {
+class Button;
+class CanvasGroup;
+class Image;
+class Slider;
+class TextLabel;
+}  // namespace engine::widgets
+namespace common::feedbacks::haptics {
+class HapticEvent;
+}
+
+namespace project {
+class EnemyManager;
+class HitStop;
+class PlayerInput;
+class ScreenShake;
+}  // namespace project
 
 namespace project::ui {
 
+/// On the HUD's root. The widgets are authored references; a missing one is reported once when
+/// the HUD loads and its part of the HUD is skipped.
 class UIManager final : public engine::Component {
  public:
-  static void reflect(engine::TypeInfo<UIManager>&) {}
+  static void reflect(engine::TypeInfo<UIManager>& t);
 
-  /// Counts one more slash of the current touch and returns the count (1 for the first).
+  /// Counts one more slash of the current touch and returns the count (1 for the first). From
+  /// the second slash on a popup "xN" rises over `enemyPos` and removes itself after 0.875 s.
   std::int32_t didSlash(engine::Vec3 enemyPos);
   std::int32_t comboCount() const { return comboCount_; }
-  /// The room-cleared punch.
+  /// The room-cleared punch: freeze, shake, heavy haptic and a white flash.
   void clearedRoom();
-  /// Opens the game-over panel.
+  /// Opens the game-over panel; its continue button takes clicks once the panel has faded in.
   void gameOver();
+  /// Reloads the current level.
+  void restartLevel();
+  /// Loads the next level of the build list; past the last one, a random other level.
+  void progressLevel();
+  /// Switches the player to the next input type and shows its name on the input button.
+  void swapInput();
+  /// The developer slider: shows `val` and writes it to the input's consecutive swipe delta.
+  void changeTestSlider(float val);
 
+  /// The game-over panel's continue button (null when not authored).
+  engine::widgets::Button* continueButtonWidget() const;
+  /// True once `gameOver` has run in this scene.
+  bool gameOverShown() const { return gameOverShown_; }
+
+  void onCreate() override;
+  void onStart() override;
   void onFrameTick() override;
+  void onLateTick() override;
 
  private:
+  void reportMissing(const char* field, bool missing, const char* what) const;
+
+  engine::Ref<PlayerInput> input;
+  engine::Ref<HitStop> hitStop;
+  engine::Ref<ScreenShake> shake;
+  engine::Ref<EnemyManager> enemies;
+  engine::Ref<common::feedbacks::haptics::HapticEvent> haptic;
+  engine::Ref<engine::SceneObject> gamePlayParent;
+  engine::Ref<engine::SceneObject> gameOverParent;
+  engine::Ref<engine::widgets::TextLabel> inputButtonTxt;
+  engine::Ref<engine::widgets::Image> blinkImg;
+  engine::Ref<engine::widgets::TextLabel> levelText;
+  engine::Ref<engine::widgets::Slider> levelProgress;
+  engine::Ref<engine::widgets::CanvasGroup> gameOverGroup;
+  engine::Ref<engine::widgets::TextLabel> continuePrompt;
+  engine::Ref<engine::widgets::Button> continueButton;
+  engine::Ref<engine::SceneObject> confettiParent;
+  engine::Ref<engine::Transform> comboParent;
+  engine::Ref<engine::Template> comboPrefab;
+  engine::Ref<engine::widgets::Slider> testSlider;
+  engine::Ref<engine::widgets::TextLabel> testText;
   std::int32_t comboCount_ = 0;
+
+  bool gameOverShown_ = false;
+  mutable bool reportedBadPopup_ = false;
 };
 
 }  // namespace project::ui

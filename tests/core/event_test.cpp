@@ -2,8 +2,12 @@
 
 #include "engine/core/event.hpp"
 
+#include "engine/core/authored_event.hpp"
+#include "engine/core/object.hpp"
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,6 +115,33 @@ TEST(Event, ACallbackMayClearTheEventItIsCalledFrom) {
   EXPECT_EQ(sum, 11);
   event(1);
   EXPECT_EQ(sum, 11);
+}
+
+// A button whose click loads the next scene destroys itself inside its own event: the raise
+// must stop there without reading the freed event (the sanitizer build catches a read).
+TEST(AuthoredEvent, ACallThatDestroysTheEventsOwnerEndsTheRaise) {
+  struct Owner {
+    engine::AuthoredEvent<> onClick;
+  };
+  auto owner = std::make_unique<Owner>();
+  engine::Object target("target");
+  Calls calls;
+  auto call = [&](const char* who, bool destroys) {
+    engine::PersistentCall c;
+    c.target = &target;
+    c.invoke = [&calls, &owner, who, destroys](engine::Object&, const engine::MethodArg&) {
+      calls.push_back(who);
+      if (destroys) owner.reset();
+    };
+    return c;
+  };
+  owner->onClick.calls().push_back(call("load", true));
+  owner->onClick.calls().push_back(call("after", false));
+  owner->onClick.addListener([&calls] { calls.push_back("listener"); });
+  Owner* raw = owner.get();
+  raw->onClick.invoke();
+  EXPECT_EQ(calls, Calls{"load"});
+  EXPECT_EQ(owner, nullptr);
 }
 
 }  // namespace

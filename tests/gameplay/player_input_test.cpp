@@ -393,4 +393,28 @@ TEST(PlayerInputBadInput, AZeroDragNeverMakesNaN) {
   }
 }
 
+TEST(PlayerInputBadInput, APressOnAHudButtonNeitherAimsNorDashes) {
+  // A screen-space button over the lower half of the screen; the press at (1, -3) lands on it.
+  const Json button = Json::array({
+      {{"id", 90}, {"name", "HUD"}, {"components", {{{"type", "Canvas"}}}}},
+      {{"id", 91},
+       {"name", "Button"},
+       {"parent", 90},
+       {"components",
+        {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 0.5}}},
+         {{"type", "Image"}},
+         {{"type", "Button"}}}}},
+  });
+  PlayerWorld w(Type::Tactical, {{"tacticalSlowMo", 0.25}}, Json::object(), button);
+  w.play(InputScript().press(0, {1, -3}, true).moveTo(1, {1, -5}, true).release(5));
+  w.step(8);
+  EXPECT_FALSE(w.input->inDrag());
+  EXPECT_FLOAT_EQ(w.timeScale(), 1);
+  EXPECT_FALSE(w.controller->inSlash());
+  // The same touch above the button is the player's.
+  w.play(InputScript().press(0, {1, 3}, true).moveTo(1, {1, 1}, true).release(5));
+  w.step(3);
+  EXPECT_TRUE(w.input->inDrag());
+}
+
 }  // namespace
