@@ -50,6 +50,14 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
       }
       cl.levels = n;
+    } else if (a == "--bot-timeout") {
+      if (!value(v)) return std::nullopt;
+      double seconds;
+      if (!parseNumber(v, seconds) || !std::isfinite(seconds) || seconds <= 0) {
+        error = "--bot-timeout needs a positive number of seconds, got \"" + v + "\"";
+        return std::nullopt;
+      }
+      cl.botTimeout = seconds;
     } else if (a == "--dt") {
       if (!value(v)) return std::nullopt;
       double dt;
@@ -93,9 +101,14 @@ std::string usage() {
          "  --seed N            seed of the shared random generator\n"
          "  --data-dir DIR      where saves go (default: the user's data folder)\n"
          "  --content-dir DIR   where the content files are (default: content)\n"
-         "  --report FILE       write a JSON report of the run\n"
+         "  --report FILE       write a JSON report of the run (with --bot: one entry per\n"
+         "                      level)\n"
          "  --input TYPE        start with input type TYPE: Tactical, Action, Mixed or\n"
          "                      Consecutive\n"
+         "  --bot               a bot plays the levels (Tactical input), following continue\n"
+         "  --levels N          with --bot: play N levels, then exit (headless default: 1)\n"
+         "  --bot-timeout S     with --bot: a level not won in S game seconds is lost and the\n"
+         "                      bot moves on to the next build index (default 180)\n"
          "  --check-content     load every content file; exit 1 listing every error\n"
          "  --screenshot FILE   render --frames frames (default 2) offscreen and write the last\n"
          "                      as a PNG\n"

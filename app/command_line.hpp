@@ -22,7 +22,8 @@ struct CommandLine {
   std::string screenshot;
   std::string input;
   bool bot = false;
-  std::optional<long> levels;
+  std::optional<long> levels;         ///< bot: levels to play (headless default: 1)
+  double botTimeout = 180;            ///< bot: game seconds before a level counts as lost
 };
 
 /// Parses `args` (without the program name). On a bad option, returns nullopt and sets `error`.

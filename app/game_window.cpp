@@ -94,7 +94,15 @@ SDL_Event toViewCoordinates(const SDL_Event& event, const engine::render::Render
   return out;
 }
 
-int runWindowed(engine::Application& application, const CommandLine& cl) {
+int runWindowed(engine::Application& application, const CommandLine& cl, const FrameHooks& hooks) {
+  const auto step = [&](double dt) {
+    if (hooks.before) hooks.before();
+    application.step(dt);
+    if (hooks.after) hooks.after();
+  };
+  const auto running = [&] {
+    return !application.quitRequested() && !(hooks.done && hooks.done());
+  };
   const bool screenshot = !cl.screenshot.empty();
   engine::render::WindowConfig config;
   config.visible = !screenshot;
@@ -106,14 +114,14 @@ int runWindowed(engine::Application& application, const CommandLine& cl) {
     if (screenshot) return 1;  // nothing to take a picture of
     engine::Log::error("slash: no OpenGL, running headless instead");
     const long frames = cl.frames.value_or(600);
-    for (long i = 0; i < frames && !application.quitRequested(); ++i) application.step(cl.dt);
+    for (long i = 0; i < frames && running(); ++i) step(cl.dt);
     return 0;
   }
   if (screenshot) {
     const long frames = cl.frames.value_or(kScreenshotFrames);
-    for (long i = 0; i < frames && !application.quitRequested(); ++i) {
+    for (long i = 0; i < frames && running(); ++i) {
       pumpEvents(application, *window);
-      application.step(cl.dt);
+      step(cl.dt);
     }
     const bool ok = renderer.saveScreenshot(cl.screenshot);
     renderer.releaseWindow();
@@ -123,11 +131,10 @@ int runWindowed(engine::Application& application, const CommandLine& cl) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   const auto budget = std::chrono::duration<double>(1.0 / kFrameCap);
-  for (long frame = 0; !application.quitRequested() && (!cl.frames || frame < *cl.frames);
-       ++frame) {
+  for (long frame = 0; running() && (!cl.frames || frame < *cl.frames); ++frame) {
     const auto start = Clock::now();
     pumpEvents(application, *window);
-    application.step(std::chrono::duration<double>(start - last).count());
+    step(std::chrono::duration<double>(start - last).count());
     last = start;
     if (!window->vsync()) std::this_thread::sleep_until(start + budget);
   }

@@ -4,6 +4,8 @@
 
 #include <SDL2/SDL_events.h>
 
+#include <functional>
+
 #include "app/command_line.hpp"
 
 namespace engine {
@@ -15,6 +17,12 @@ class RenderWindow;
 
 namespace app {
 
+/// Calls made around each frame of the window's loop (all optional).
+struct FrameHooks {
+  std::function<void()> before, after;
+  std::function<bool()> done;  ///< true: leave the loop
+};
+
 /// True when a window can be opened at all: a display is there, or SDL_VIDEODRIVER names a
 /// driver to use instead.
 bool canOpenWindow();
@@ -22,8 +30,10 @@ bool canOpenWindow();
 /// Opens the window and plays until the player quits (Escape, closing the window) or `--frames`
 /// run out. With `--screenshot` it renders the frames at the fixed `--dt` in a hidden window
 /// (SDL's offscreen driver when there is no display) and writes the last one as a PNG.
+/// `hooks` run around every frame (the bot); the loop also ends once `hooks.done` says so.
 /// Returns the process exit code.
-int runWindowed(engine::Application& application, const CommandLine& cl);
+int runWindowed(engine::Application& application, const CommandLine& cl,
+                const FrameHooks& hooks = {});
 
 /// `event` with its pointer coordinates moved from the window to the letterboxed game view, so
 /// that `Input` (at its default point scale of 1) reads view pixels: mouse positions in view

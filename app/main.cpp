@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/render_system.hpp"
+#include "game/bot/level_runner.hpp"
 #include "game/gameplay/player_input.hpp"
 
 namespace {
@@ -50,6 +52,14 @@ int main(int argc, char** argv) {
     std::printf("%s", app::usage().c_str());
     return 0;
   }
+  if (cl->levels && !cl->bot) {
+    std::fprintf(stderr, "slash: --levels is for the bot: add --bot\n");
+    return 2;
+  }
+  if (cl->bot && !cl->input.empty() && cl->input != "Tactical") {
+    std::fprintf(stderr, "slash: the bot plays with the Tactical input only\n");
+    return 2;
+  }
 
   // A screenshot needs frames drawn, so it renders (in a hidden window) even with --headless.
   const bool windowed = (!cl->headless || !cl->screenshot.empty()) && !cl->checkContent;
@@ -84,6 +94,7 @@ int main(int argc, char** argv) {
   }
   // --input TYPE writes the input-type variable before the scene's player reads it.
   if (!cl->input.empty() && !project::PlayerInput::writeInputType(cl->input)) return 2;
+  if (cl->bot && !project::PlayerInput::writeInputType("Tactical")) return 1;
   const bool loaded = cl->scene ? scenes.loadScene(*cl->scene) : scenes.loadScene(0);
   if (!loaded) return 1;
   const std::string sceneName = scenes.activeScene() ? scenes.activeScene()->name() : "";
@@ -94,7 +105,25 @@ int main(int argc, char** argv) {
   const auto wallStart = std::chrono::steady_clock::now();
   const std::uint64_t firstFrame = application.time().frameCount();
   int status = 0;
-  if (windowed) {
+  std::optional<project::bot::LevelRunner> runner;
+  if (cl->bot) {
+    project::bot::LevelRunOptions options;
+    options.timeout = cl->botTimeout;
+    options.bot.seed = cl->seed;
+    // Headless, one level unless told otherwise; in a window, on until it is closed.
+    if (cl->levels)
+      options.levels = static_cast<int>(*cl->levels);
+    else if (!windowed)
+      options.levels = 1;
+    runner.emplace(application, options);
+  }
+  if (runner && windowed) {
+    status = app::runWindowed(application, *cl,
+                              {[&] { runner->beforeFrame(); }, [&] { runner->afterFrame(); },
+                               [&] { return runner->done(); }});
+  } else if (runner) {
+    runner->runHeadless(cl->dt, cl->frames);
+  } else if (windowed) {
     status = app::runWindowed(application, *cl);
   } else {
     const long frames = cl->frames.value_or(kDefaultHeadlessFrames);
@@ -104,6 +133,20 @@ int main(int argc, char** argv) {
   const double wallSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
+  if (runner) {
+    runner->stop();
+    const auto& levels = runner->reports();
+    for (const auto& level : levels)
+      std::fprintf(stderr, "bot: %s %s in %.1f s (%d dashes, %d slashes, %d kills)\n",
+                   level.scene.c_str(), level.won ? "won" : "not won", level.gameSeconds,
+                   level.dashes, level.slashes, level.enemiesKilled);
+    if (!cl->report.empty() && !writeReport(cl->report, project::bot::LevelRunner::toJson(levels)))
+      return 1;
+    // A lost level fails the run, so that scripts can tell.
+    for (const auto& level : levels)
+      if (!level.won && status == 0) status = 3;
+    return status;
+  }
   if (!cl->report.empty()) {
     nlohmann::json report = {{"scene", sceneName},
                              {"frames", frame},

@@ -118,6 +118,13 @@ void Input::onInput() {
       return e.kind == Event::Down || e.kind == Event::Up || e.kind == Event::Move;
     });
     scriptEvents(events);
+    drivenEvents_.clear();
+  } else if (driven_ || !drivenEvents_.empty()) {
+    std::erase_if(events, [](const Event& e) {
+      return e.kind == Event::Down || e.kind == Event::Up || e.kind == Event::Move;
+    });
+    events.insert(events.end(), drivenEvents_.begin(), drivenEvents_.end());
+    drivenEvents_.clear();
   }
   down_ = up_ = false;
   keysDown_.clear();
@@ -150,6 +157,26 @@ void Input::onInput() {
     }
   }
   if (recording_) record(events);
+}
+
+// --- Programmatic source -------------------------------------------------------------------
+
+void Input::drivePointer(Vec2 position, bool pressed) {
+  driven_ = true;
+  if (pressed == drivenDown_) {
+    drivenEvents_.push_back({Event::Move, position});
+    return;
+  }
+  drivenDown_ = pressed;
+  drivenEvents_.push_back({pressed ? Event::Down : Event::Up, position});
+}
+
+void Input::stopDriving() {
+  if (!driven_) return;
+  // The release goes out with the next frame; SDL's events are ignored for that one frame too.
+  if (drivenDown_) drivenEvents_.push_back({Event::Up, position_});
+  driven_ = false;
+  drivenDown_ = false;
 }
 
 // --- Script ----------------------------------------------------------------------------------

@@ -26,8 +26,9 @@ class SceneObject;
 ///
 /// Sources: SDL events handed to `handleSdlEvent` by the window's event pump (the left mouse
 /// button, or the first touch; a touch that starts while the mouse button is down is ignored, and
-/// so is a mouse press during a touch), or a script (`play`), which takes the pointer over while
-/// it runs. The recorder writes down what each frame's pointer and keys did, as a script.
+/// so is a mouse press during a touch), a script (`play`), which takes the pointer over while
+/// it runs, or a program that drives it frame by frame (`drivePointer`, the bot). The recorder
+/// writes down what each frame's pointer and keys did, as a script.
 ///
 /// Pointer events: in the pointer step of the frame, when the pointer goes down over a 2D
 /// collider (through the main camera onto the playfield) or a 3D collider (along the ray),
@@ -64,6 +65,15 @@ class Input final : public Subsystem {
   void play(InputScript script);
   void stopPlaying();
   bool isPlaying() const { return script_.has_value(); }
+
+  /// Programmatic source: from the next frame on the pointer is at `position` (view pixels,
+  /// origin at the bottom left), down or up. Calls made between two frames apply in order, so a
+  /// press and a release before one frame make a tap. While driven, SDL's pointer events are
+  /// ignored; a playing script still wins over it.
+  void drivePointer(Vec2 position, bool pressed);
+  /// Gives the pointer back to SDL; a press still down goes up at the next frame.
+  void stopDriving();
+  bool isDriven() const { return driven_; }
 
   /// Records from the next frame on.
   void startRecording();
@@ -107,6 +117,11 @@ class Input final : public Subsystem {
   Vec2 glideFrom_;
   double glideFromAt_ = 0;
   bool reportedNoCamera_ = false;
+
+  // Programmatic source.
+  bool driven_ = false;
+  bool drivenDown_ = false;
+  std::vector<Event> drivenEvents_;
 
   // Recorder.
   bool recording_ = false;

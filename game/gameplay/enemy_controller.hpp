@@ -89,6 +89,10 @@ class EnemyController final : public engine::Component {
   /// The live enemies this one spawned.
   const std::vector<engine::Ref<engine::SceneObject>>& spawns() const { return spawns_; }
   const std::vector<Accessory>& accessories() const { return accessories_; }
+  bool isSolid() const { return solid; }
+  float killableDotProduct() const { return killableDotProd; }
+  float killMinReqSpeed() const { return killMinReqSpd; }
+  bool isBoss() const { return boss; }
 
   float progressWeight = 1;
   bool killeable = true;

@@ -50,6 +50,7 @@ class PlayerInput final : public engine::Component {
 
   /// Advances to the next type (Tactical → Action → Mixed → Consecutive → Action: never back to
   /// Tactical), stores it in `typePerm` and returns its name.
+  float tacticalDragMultiplier() const { return tacticalDragMul; }
   std::string swapInput();
   /// The name of the chosen type.
   std::string getInputName() const;

@@ -1,0 +1,88 @@
+/// Plays levels one after another with the `LevelBot`, following the continue button, and
+/// reports each one.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.hpp"
+#include "game/bot/level_bot.hpp"
+
+namespace engine {
+class Application;
+class Scene;
+}  // namespace engine
+
+namespace project::bot {
+
+struct LevelReport {
+  int buildIndex = -1;
+  std::string scene;
+  bool won = false;
+  double gameSeconds = 0;  ///< from the level's first frame to the win (or the give-up)
+  int dashes = 0;
+  int slashes = 0;
+  int enemiesKilled = 0;
+  long frames = 0;
+  double wallSeconds = 0;
+};
+
+struct LevelRunOptions {
+  std::optional<int> levels;  ///< levels to play; none: on and on
+  double timeout = 180;       ///< game seconds a level may take before it counts as lost
+  /// Unscaled seconds to wait for the continue button to load the next level after a win;
+  /// then the runner loads the next build index itself.
+  double continueWait = 15;
+  LevelBotConfig bot;
+};
+
+/// Call `beforeFrame` and `afterFrame` around each `Application::step` (or `runHeadless`).
+/// The first level is the active scene when the runner is made. A level not won within the
+/// timeout is reported lost and the runner moves on to the next build index.
+class LevelRunner {
+ public:
+  LevelRunner(engine::Application& app, LevelRunOptions options);
+
+  void beforeFrame();
+  void afterFrame();
+  /// All levels asked for are reported, or there is no level to go on with.
+  bool done() const { return done_; }
+  /// Steps at `dt` until done, the application quits, or `maxFrames` have run.
+  void runHeadless(double dt, std::optional<long> maxFrames = std::nullopt);
+
+  /// Reports the level being played, if any, as not won (the run is ending early).
+  void stop();
+
+  const std::vector<LevelReport>& reports() const { return reports_; }
+  const LevelBot& bot() const { return bot_; }
+
+  /// The reports as the JSON array that `--report` writes.
+  static nlohmann::json toJson(const std::vector<LevelReport>& reports);
+
+ private:
+  void startLevel();
+  void finishLevel(bool won);
+  void loadNext();
+  bool sceneChanged() const;
+
+  engine::Application& app_;
+  LevelRunOptions options_;
+  LevelBot bot_;
+  std::vector<LevelReport> reports_;
+  bool done_ = false;
+
+  const engine::Scene* scene_ = nullptr;
+  engine::Ref<engine::Object> levelMarker_;  // an object of the level's scene; gone with it
+  LevelReport current_;
+  bool finished_ = false;  // reported; waiting for the next level
+  double startTime_ = 0;
+  std::uint64_t startFrame_ = 0;
+  std::chrono::steady_clock::time_point startWall_;
+  double finishedAt_ = 0;  // unscaled
+};
+
+}  // namespace project::bot

@@ -1,0 +1,76 @@
+// The bot plays the shipped levels in build order, following each level's continue button, and
+// wins every one well within the time a player would need.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/assets/content.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/render/screen.hpp"
+#include "game/bot/level_runner.hpp"
+#include "game/gameplay/player_input.hpp"
+
+namespace {
+
+constexpr double kDt = 1.0 / 60;
+constexpr double kTimeout = 180;  // game seconds per level
+constexpr std::uint32_t kSeed = 0x5eed;
+
+TEST(BotLevels, TheBotWinsEveryLevelOfTheBuildListThroughTheContinueButtons) {
+  engine::Log::setEcho(false);
+  engine::Screen::reset();
+  engine::LogCapture log;
+  engine::ApplicationConfig config;
+  config.contentDir = "content";  // the tests run from the repository's root
+  config.seed = kSeed;
+  // A fresh save, so that nothing stored by an earlier run changes the levels.
+  const auto dataDir =
+      std::filesystem::temp_directory_path() / ("slash-bot-levels-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dataDir);
+  config.dataDir = dataDir.string();
+  engine::Application app(config);
+  ASSERT_TRUE(engine::installContent(app));
+  const std::vector<std::string> build = app.scenes().buildList();
+  ASSERT_FALSE(build.empty());
+  ASSERT_TRUE(project::PlayerInput::writeInputType("Tactical"));
+  ASSERT_TRUE(app.scenes().loadScene(0));
+  // As the game runs headless: the draw list is built too, with nothing drawn.
+  app.subsystem<engine::render::RenderSystem>();
+
+  project::bot::LevelRunOptions options;
+  options.levels = static_cast<int>(build.size());
+  options.timeout = kTimeout;
+  options.bot.seed = kSeed;
+  project::bot::LevelRunner runner(app, options);
+  runner.runHeadless(kDt,
+                     static_cast<long>((kTimeout + 30) * static_cast<double>(build.size()) / kDt));
+  runner.stop();
+
+  const auto& reports = runner.reports();
+  ASSERT_EQ(reports.size(), build.size());
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    const auto& r = reports[i];
+    EXPECT_EQ(r.scene, build[i]) << "the levels come in build order";
+    EXPECT_TRUE(r.won) << r.scene << " not won in " << kTimeout << " s (" << r.enemiesKilled
+                       << " kills, " << r.dashes << " dashes)";
+    RecordProperty(r.scene + "_gameSeconds", std::to_string(r.gameSeconds));
+    RecordProperty(r.scene + "_wallSeconds", std::to_string(r.wallSeconds));
+  }
+  // The bot says when a continue button leads nowhere (it then loads the next level itself).
+  std::vector<std::string> botErrors;
+  for (const std::string& e : log.errors())
+    if (e.rfind("bot:", 0) == 0) botErrors.push_back(e);
+  EXPECT_EQ(botErrors, std::vector<std::string>{});
+  engine::Log::setEcho(true);
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+}
+
+}  // namespace
