@@ -36,6 +36,7 @@ void Component::refreshActivity() {
   const bool want = created_ && enabled_ && objectActive && object_->activeInHierarchy();
   if (want == live_) return;
   live_ = want;
+  Scene::touchStructure();
   if (want) {
     if (!started_ && !startQueued_) {
       if (ticks_.start || ticks_.physics || ticks_.frame || ticks_.late) {

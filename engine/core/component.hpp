@@ -1,8 +1,10 @@
 /// The base of every behaviour placed on a scene object, with the lifecycle hooks of the frame.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -154,6 +156,44 @@ template <class T>
 constexpr TickMask Component::tickMaskOf() {
   return {detail::overridesPhysics<T>(), detail::overridesFrame<T>(), detail::overridesLate<T>(),
           detail::overridesStart<T>()};
+}
+
+namespace detail {
+/// Whether a component whose dynamic type is `type` is a `T`. A failed dynamic_cast walks the
+/// class tree comparing type names, and the lookups by type run hundreds of times a frame, so
+/// the answer is kept per dynamic type. Main thread only, like the rest of the scene.
+template <class T>
+bool isComponentType(const std::type_info& type, const Component& c) {
+  // Open addressing on the type's address; a full table falls back to the plain cast.
+  constexpr std::size_t kSlots = 128, kMaxFill = 96;
+  static const std::type_info* types[kSlots];
+  static bool answers[kSlots];
+  static std::size_t filled = 0;
+  const auto key = reinterpret_cast<std::uintptr_t>(&type);
+  for (std::size_t i = (key >> 4) % kSlots;; i = (i + 1) % kSlots) {
+    if (types[i] == &type) return answers[i];
+    if (!types[i]) {
+      const bool is = dynamic_cast<const T*>(&c) != nullptr;
+      if (filled < kMaxFill) {
+        types[i] = &type;
+        answers[i] = is;
+        ++filled;
+      }
+      return is;
+    }
+  }
+}
+}  // namespace detail
+
+/// `c` as a `T`, or null: dynamic_cast, remembered per dynamic type when `T` is a component type.
+template <class T>
+T* componentCast(Component* c) {
+  using U = std::remove_cv_t<T>;
+  if (!c) return nullptr;
+  if constexpr (std::is_base_of_v<Component, U> && requires { static_cast<U*>(c); })
+    return detail::isComponentType<U>(typeid(*c), *c) ? static_cast<U*>(c) : nullptr;
+  else
+    return dynamic_cast<T*>(c);
 }
 
 }  // namespace engine

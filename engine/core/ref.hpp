@@ -31,10 +31,10 @@ class Ref {
 
   template <class U>
   bool operator==(const Ref<U>& other) const {
-    const void* a = get();
-    const void* b = other.get();
+    const Object* a = get();
+    const Object* b = other.get();
     if (!a || !b) return !a && !b;
-    return static_cast<const Object*>(get()) == static_cast<const Object*>(other.get());
+    return a == b;
   }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
   bool operator==(const T* object) const { return *this == Ref<T>(const_cast<T*>(object)); }

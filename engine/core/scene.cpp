@@ -17,8 +17,10 @@ SceneObject& Scene::createObject(std::string name, Transform* parent) {
   auto owned = std::make_unique<SceneObject>(*this, std::move(name));
   SceneObject& object = *owned;
   objects_.push_back(std::move(owned));
+  touchStructure();
   if (parent && &parent->sceneObject().scene() == this) {
     object.transform_->parent_ = parent;
+    object.transform_->touchPose();
     parent->children_.push_back(object.transform_);
   } else {
     roots_.push_back(object.transform_);
@@ -123,10 +125,12 @@ void Scene::destroyComponentNow(Component& component) {
   unregister(component);
   component.retire();
   std::erase_if(object.components_, [&](const auto& c) { return c.get() == &component; });
+  touchStructure();
 }
 
 void Scene::destroyObjectNow(SceneObject& object) {
   if (object.destroying_) return;
+  touchStructure();
   std::vector<SceneObject*> doomed;
   object.visit(true, [&](const SceneObject& o) {
     doomed.push_back(const_cast<SceneObject*>(&o));
@@ -151,6 +155,8 @@ void Scene::destroyObjectNow(SceneObject& object) {
   for (SceneObject* o : doomed) o->activeInHierarchy_ = false;
   std::erase(object.transform_->siblings(), object.transform_);
   object.transform_->parent_ = nullptr;
+  object.transform_->touchPose();
+  touchStructure();
   for (SceneObject* o : doomed) {
     for (auto& c : o->components_) {
       unregister(*c);

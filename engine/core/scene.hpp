@@ -1,6 +1,7 @@
 /// A loaded scene: it owns its scene objects and keeps the tick lists of their components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,13 @@ class Scene final : public Object {
   /// Every object with `tag`, active ones only, in hierarchy order.
   std::vector<SceneObject*> findObjectsWithTag(std::string_view tag) const;
 
+  /// Moves on with every change that can alter what a walk of the loaded scenes meets: objects
+  /// made, destroyed, switched, re-parented or reordered, layers, components going live or not,
+  /// scenes loaded or unloaded. Per-frame caches of such walks (the draw list's renderers)
+  /// compare it.
+  static std::uint64_t structureVersion() { return structureVersion_; }
+  static void touchStructure() { ++structureVersion_; }
+
   /// While held, new objects and components get no hooks; loaders hold while they read a file so
   /// that every field and reference is set before the first onCreate. The last release runs the
   /// hooks of `roots` (and their subtrees) in hierarchy order.
@@ -66,6 +74,7 @@ class Scene final : public Object {
   friend class Transform;
 
   static SceneObject& objectOf(Transform* t);
+  static inline std::uint64_t structureVersion_ = 1;
   void registerTicks(Component& c);
   void unregister(Component& c);
   void compactTickLists();

@@ -120,6 +120,7 @@ std::shared_ptr<AsyncOperation> SceneManager::unloadSceneAsync(std::string_view 
 
 Scene& SceneManager::createScene(std::string name) {
   scenes_.push_back(std::make_unique<Scene>(app_, std::move(name), -1));
+  Scene::touchStructure();
   Scene& scene = *scenes_.back();
   if (!active_) active_ = &scene;
   return scene;
@@ -152,6 +153,7 @@ Scene& SceneManager::activate(std::string name, int buildIndex, LoadSceneMode mo
     while (!scenes_.empty()) unload(*scenes_.back());
   }
   scenes_.push_back(std::make_unique<Scene>(app_, std::move(name), buildIndex));
+  Scene::touchStructure();
   Scene& scene = *scenes_.back();
   if (mode == LoadSceneMode::Single || !active_) active_ = &scene;
   if (prepared) {
@@ -166,10 +168,12 @@ void SceneManager::unload(Scene& scene) {
   for (auto& op : operations_)
     if (op->kind_ == AsyncOperation::Kind::Unload && op->scene_ == &scene) op->scene_ = nullptr;
   scene.loaded_ = false;
+  Scene::touchStructure();
   app_.notifySceneUnloading(scene);
   scene.destroyAll();
   if (active_ == &scene) active_ = nullptr;
   std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
+  Scene::touchStructure();
   if (!active_ && !scenes_.empty()) active_ = scenes_.front().get();
 }
 

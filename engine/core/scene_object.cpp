@@ -20,7 +20,9 @@ SceneObject::~SceneObject() = default;
 void SceneObject::setLayer(int layer) {
   const int old = layer_;
   layer_ = std::clamp(layer, 0, 31);
-  if (layer_ != old) scene_->app().notifyLayerChanged(*this, old);
+  if (layer_ == old) return;
+  Scene::touchStructure();
+  scene_->app().notifyLayerChanged(*this, old);
 }
 
 void SceneObject::setActive(bool active) {
@@ -30,6 +32,7 @@ void SceneObject::setActive(bool active) {
 }
 
 void SceneObject::refreshActivity() {
+  Scene::touchStructure();
   const SceneObject* parent = parentObject();
   activeInHierarchy_ = activeSelf_ && (!parent || parent->activeInHierarchy_) && !destroying_;
   // Hooks may add or destroy components and children; walk by index and identity.
@@ -49,6 +52,7 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component, TickM
   Component& c = *component;
   c.attach(*this, mask);
   components_.push_back(std::move(component));
+  Scene::touchStructure();
   c.refreshActivity();
   return c;
 }

@@ -7,43 +7,47 @@
 
 namespace engine {
 namespace {
-struct Pose {
-  Vec3 position;
-  Quat rotation;
-  Vec3 scale = Vec3::one();
-};
-
-Pose worldPose(const Transform& t) {
-  if (!t.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
-  Pose p = worldPose(*t.parent());
-  return {p.position + p.rotation * Vec3::scale(p.scale, t.localPosition()),
-          p.rotation * t.localRotation(), Vec3::scale(p.scale, t.localScale())};
-}
-
 float safeDivide(float a, float b) { return b == 0 ? 0 : a / b; }
 }  // namespace
 
-Vec3 Transform::position() const { return worldPose(*this).position; }
+const Transform::Pose& Transform::worldPose() const {
+  if (cachedEpoch_ == poseEpoch_) return cached_;
+  if (!parent_) {
+    if (cachedStamp_ != poseStamp_) cached_ = {localPosition_, localRotation_, localScale_};
+    cachedStamp_ = poseStamp_;
+  } else {
+    const Pose& p = parent_->worldPose();
+    const std::uint64_t stamp = std::max(poseStamp_, parent_->cachedStamp_);
+    if (cachedStamp_ != stamp)
+      cached_ = {p.position + p.rotation * Vec3::scale(p.scale, localPosition_),
+                 p.rotation * localRotation_, Vec3::scale(p.scale, localScale_)};
+    cachedStamp_ = stamp;
+  }
+  cachedEpoch_ = poseEpoch_;
+  return cached_;
+}
+
+Vec3 Transform::position() const { return worldPose().position; }
 
 void Transform::setPosition(Vec3 p) {
-  localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+  setLocal(localPosition_, parent_ ? parent_->inverseTransformPoint(p) : p);
 }
 
-Quat Transform::rotation() const { return worldPose(*this).rotation; }
+Quat Transform::rotation() const { return worldPose().rotation; }
 
 void Transform::setRotation(Quat q) {
-  localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
+  setLocal(localRotation_, (parent_ ? parent_->rotation().inverse() * q : q).normalized());
 }
 
-Vec3 Transform::lossyScale() const { return worldPose(*this).scale; }
+Vec3 Transform::lossyScale() const { return worldPose().scale; }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-  Pose p = worldPose(*this);
+  const Pose& p = worldPose();
   return p.position + p.rotation * Vec3::scale(p.scale, local);
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  Pose p = worldPose(*this);
+  const Pose& p = worldPose();
   Vec3 v = p.rotation.inverse() * (world - p.position);
   return {safeDivide(v.x, p.scale.x), safeDivide(v.y, p.scale.y), safeDivide(v.z, p.scale.z)};
 }
@@ -75,9 +79,11 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     Log::error("cannot parent \"" + sceneObject().name() + "\" under an object of another scene");
     return;
   }
-  Pose old = worldPose(*this);
+  const Pose old = worldPose();
   std::erase(siblings(), this);
   parent_ = parent;
+  touchPose();
+  Scene::touchStructure();
   siblings().push_back(this);
   if (worldPositionStays) {
     setPosition(old.position);
@@ -116,6 +122,7 @@ void Transform::setSiblingIndex(std::size_t index) {
   auto& list = siblings();
   std::erase(list, this);
   index = std::min(index, list.size());
+  Scene::touchStructure();
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), this);
 }
 

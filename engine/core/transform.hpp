@@ -1,6 +1,8 @@
 /// Position, rotation and scale of a scene object, and its place in the hierarchy.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -15,13 +17,13 @@ namespace engine {
 class Transform final : public Component {
  public:
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) { setLocal(localPosition_, p); }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+  void setLocalRotation(Quat q) { setLocal(localRotation_, q.normalized()); }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::euler(degrees); }
+  void setLocalEulerAngles(Vec3 degrees) { setLocal(localRotation_, Quat::euler(degrees)); }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) { setLocal(localScale_, s); }
 
   Vec3 position() const;
   void setPosition(Vec3 p);
@@ -64,7 +66,35 @@ class Transform final : public Component {
  private:
   friend class SceneObject;
   friend class Scene;
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::one();
+  };
   std::vector<Transform*>& siblings() const;
+  /// The world pose, composed once and kept until any transform changes.
+  const Pose& worldPose() const;
+  /// Writes a local value; the very same bits (code that sets the same pose every frame) keep
+  /// the kept world poses.
+  template <class V>
+  void setLocal(V& field, const V& value) {
+    if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
+    field = value;
+    touchPose();
+  }
+  /// This transform's local pose or parent changed.
+  void touchPose() { poseStamp_ = ++poseEpoch_; }
+
+  // Kept world poses. The epoch moves on with every change anywhere: a pose kept at the current
+  // epoch is good as it is (drawing reads each chain once, not once per question). Otherwise it
+  // is good while no transform up its chain has changed since: each change takes a new, larger
+  // stamp, so the largest stamp of the chain tells. An enemy that moves then recomposes only its
+  // own subtree, not the room above it.
+  static inline std::uint64_t poseEpoch_ = 1;
+  std::uint64_t poseStamp_ = 0;                // epoch of this transform's last change
+  mutable std::uint64_t cachedEpoch_ = 0;      // epoch at which `cached_` was last checked
+  mutable std::uint64_t cachedStamp_ = ~0ull;  // largest stamp of the chain it was made from
+  mutable Pose cached_;
 
   Vec3 localPosition_;
   Quat localRotation_;

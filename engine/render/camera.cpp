@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
@@ -24,6 +25,13 @@ constexpr float kMinDepthRange = 1e-3f;
 bool finitePositive(float v) {
   return std::isfinite(v) && v > 0;
 }
+
+// The cameras between onEnable and onDisable, so that `Camera::main` (asked every frame by
+// input and effects) need not walk the scenes when there is only one candidate.
+std::vector<Camera*>& liveCameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
 }  // namespace
 
 /// The camera's world pose, read once per conversion.
@@ -43,6 +51,12 @@ void Camera::reflect(TypeInfo<Camera>& t) {
       .field("cullingMask", &Camera::cullingMask);
 }
 
+Camera::~Camera() { std::erase(liveCameras(), this); }
+
+void Camera::onEnable() { liveCameras().push_back(this); }
+
+void Camera::onDisable() { std::erase(liveCameras(), this); }
+
 void Camera::onCreate() {
   // Checked once the file's fields are in; the math below stays finite whatever they are.
   const std::string who = "Camera on \"" + sceneObject().name() + "\": ";
@@ -61,6 +75,18 @@ void Camera::onCreate() {
 Camera* Camera::main() {
   Application* app = Application::currentOrNull();
   if (!app) return nullptr;
+  Camera* only = nullptr;
+  int candidates = 0;
+  for (Camera* c : liveCameras()) {
+    const SceneObject& o = c->sceneObject();
+    if (&c->app() != app || !c->isActiveAndEnabled() || !o.activeInHierarchy() ||
+        !o.compareTag(kMainCameraTag) || !o.scene().isLoaded())
+      continue;
+    only = c;
+    ++candidates;
+  }
+  if (candidates <= 1) return only;
+  // Several: the first in load order and hierarchy order.
   for (const auto& scene : app->scenes().scenes()) {
     if (!scene->isLoaded()) continue;
     for (SceneObject* object : scene->findObjectsWithTag(kMainCameraTag))

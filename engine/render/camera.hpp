@@ -69,7 +69,10 @@ class Camera : public Component {
   Matrix viewMatrix() const;
   Matrix projectionMatrix() const;
 
+  ~Camera() override;
   void onCreate() override;
+  void onEnable() override;
+  void onDisable() override;
 
  private:
   struct Frame;

@@ -107,7 +107,20 @@ Mesh& RenderSystem::builtinMesh(MeshShape shape) {
 }
 
 void RenderSystem::collect() {
-  cameras_.clear();
+  // The walk meets the same components until the scenes' structure changes.
+  if (collectedVersion_ != Scene::structureVersion()) {
+    collectedVersion_ = Scene::structureVersion();
+    walk();
+  }
+  cameras_ = walkedCameras_;
+  // By depth, keeping the scene order on ties; insertion sort, as std::stable_sort allocates.
+  for (std::size_t i = 1; i < cameras_.size(); ++i)
+    for (std::size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j)
+      std::swap(cameras_[j - 1], cameras_[j]);
+}
+
+void RenderSystem::walk() {
+  walkedCameras_.clear();
   renderers_.clear();
   volumes_.clear();
   for (const auto& scene : app().scenes().scenes()) {
@@ -117,21 +130,17 @@ void RenderSystem::collect() {
         for (const auto& c : o.components()) {
           Component* component = c.get();
           if (!component->isActiveAndEnabled()) continue;
-          if (auto* r = dynamic_cast<Renderer*>(component))
+          if (auto* r = componentCast<Renderer>(component))
             renderers_.emplace_back(r, Layers::mask(o.layer()));
-          else if (auto* cam = dynamic_cast<Camera*>(component))
-            cameras_.push_back(cam);
-          else if (auto* v = dynamic_cast<PostProcessVolume*>(component))
+          else if (auto* cam = componentCast<Camera>(component))
+            walkedCameras_.push_back(cam);
+          else if (auto* v = componentCast<PostProcessVolume>(component))
             volumes_.push_back(v);
         }
         return true;
       });
     }
   }
-  // By depth, keeping the scene order on ties; insertion sort, as std::stable_sort allocates.
-  for (std::size_t i = 1; i < cameras_.size(); ++i)
-    for (std::size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j)
-      std::swap(cameras_[j - 1], cameras_[j]);
 }
 
 const DrawList& RenderSystem::buildDrawList() {

@@ -60,13 +60,18 @@ class RenderSystem final : public Subsystem {
   Mesh& builtinMesh(MeshShape shape);
 
  private:
+  /// The cameras, renderers and volumes of the loaded scenes, walked again only when their
+  /// structure has changed.
   void collect();
+  void walk();
 
   DrawList list_;
   std::unique_ptr<RenderBackend> backend_;
   RenderWindow* window_ = nullptr;
   std::vector<DrawSource*> sources_;
-  // Gathered each frame, memory kept.
+  // Gathered by the walk, memory kept; the cameras are sorted by depth each frame.
+  std::uint64_t collectedVersion_ = 0;
+  std::vector<Camera*> walkedCameras_;
   std::vector<Camera*> cameras_;
   std::vector<std::pair<Renderer*, unsigned>> renderers_;  // with their layer's mask bit
   std::vector<PostProcessVolume*> volumes_;
