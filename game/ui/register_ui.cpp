@@ -2,8 +2,10 @@
 #include "engine/assets/type_registry.hpp"
 #include "game/ui/hud_preview.hpp"
 #include "game/ui/onboarding.hpp"
+#include "game/ui/stay_in_view.hpp"
 #include "game/ui/ui_manager.hpp"
 
 ENGINE_REGISTER(project::ui::UIManager, "UIManager");
 ENGINE_REGISTER(project::ui::Onboarding, "Onboarding");
 ENGINE_REGISTER(project::ui::HudPreview, "HudPreview");
+ENGINE_REGISTER(project::ui::StayInView, "StayInView");

@@ -197,6 +197,21 @@ TEST(Hud, TheContinueButtonTakesNoClickUntilThePanelHasFadedIn) {
   EXPECT_EQ(w.buildIndex(), 1);
 }
 
+TEST(Hud, TheConfettiFallsInTheRoomTheCameraHasTravelledTo) {
+  HudWorld w;
+  w.load(0);
+  // The camera has glided on to the last of three rooms.
+  w.app.scenes().findObjectOfType<project::ScreenShake>()->setOrigPos({3, 36, -20});
+  w.frames(1);
+  w.ui().gameOver();
+  w.run(1.5);
+  ASSERT_TRUE(w.object("Confetti")->activeInHierarchy());
+  const engine::Vec3 p = w.object("Confetti")->transform().position();
+  EXPECT_NEAR(p.x, 3, 1e-3f);
+  EXPECT_GT(p.y, 36) << "above the middle of the view, not back in the first room";
+  EXPECT_LT(p.y, 36 + 12);
+}
+
 TEST(Hud, GoesOnThroughTheBuildListThenDrawsAnyOtherLevel) {
   HudWorld w(HudOptions::withScenes(4));
   w.load(1);
