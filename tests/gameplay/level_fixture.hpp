@@ -38,17 +38,17 @@
 namespace test {
 
 /// One enemy of a room: `fields` go to its EnemyController, `behaviour` to its EnemyAi.
-struct EnemySpec {
-  EnemySpec(Json f = Json::object(), std::string b = "Neutral")
+struct EnemySetup {
+  EnemySetup(Json f = Json::object(), std::string b = "Neutral")
       : fields(f.is_object() ? std::move(f) : Json::object()), behaviour(std::move(b)) {}
   Json fields;
   std::string behaviour;
 };
 
 struct RoomSpec {
-  RoomSpec(std::vector<EnemySpec> e, bool start = false, Json f = Json::object())
+  RoomSpec(std::vector<EnemySetup> e, bool start = false, Json f = Json::object())
       : enemies(std::move(e)), startRoom(start), fields(std::move(f)) {}
-  std::vector<EnemySpec> enemies;
+  std::vector<EnemySetup> enemies;
   bool startRoom;
   Json fields;  ///< more fields of the Room (material lists)
 };
@@ -105,11 +105,11 @@ class LevelWorld {
                              {"parent", id},
                              {"transform", {{"position", {0, -5, 0}}}}});
       for (std::size_t e = 0; e < rooms[r].enemies.size(); ++e) {
-        const EnemySpec& spec = rooms[r].enemies[e];
+        const EnemySetup& setup = rooms[r].enemies[e];
         // Spread over the room's upper half, away from the player's start.
         const float x = -3 + 2 * static_cast<float>(e % 4);
         const float y = 1.5f + 1.5f * static_cast<float>(e / 4);
-        Json o = enemy(id + 10 + static_cast<int>(e), spec, {x, y});
+        Json o = enemy(id + 10 + static_cast<int>(e), setup, {x, y});
         o["parent"] = id + 1;
         o["name"] = "Enemy " + std::to_string(++enemyCount);
         roomObjects.push_back(o);
@@ -229,15 +229,15 @@ class LevelWorld {
     c.seed = seed;
     return c;
   }
-  static Json enemy(int id, const EnemySpec& spec, engine::Vec2 pos) {
+  static Json enemy(int id, const EnemySetup& setup, engine::Vec2 pos) {
     return {{"id", id},
             {"layer", "Enemy"},
             {"transform", {{"position", {pos.x, pos.y, 0}}}},
             {"components",
              {{{"type", "RigidBody2D"}, {"linearDrag", 6}, {"freezeRotation", true}},
               {{"type", "CircleCollider2D"}, {"radius", 0.4}},
-              merged({{"type", "EnemyController"}, {"deathDelay", 0.3}}, spec.fields),
-              {{"type", "EnemyAi"}, {"behaviour", spec.behaviour}}}}};
+              merged({{"type", "EnemyController"}, {"deathDelay", 0.3}}, setup.fields),
+              {{"type", "EnemyAi"}, {"behaviour", setup.behaviour}}}}};
   }
 
   std::filesystem::path data_;

@@ -21,13 +21,13 @@ namespace {
 using Behaviour = project::EnemyAi::Behaviour;
 using engine::Vec2;
 using engine::Vec3;
-using test::EnemySpec;
+using test::EnemySetup;
 using test::GameParts;
 using test::Json;
 using test::LevelWorld;
 using test::RoomSpec;
 
-EnemySpec weighing(float w) {
+EnemySetup weighing(float w) {
   return {{{"progressWeight", w}}};
 }
 
@@ -35,8 +35,8 @@ EnemySpec weighing(float w) {
 // When a room is clear
 
 TEST(LevelFlowClear, TwoEnemiesSlashedTogetherClearTheRoomOnceTheSecondHasDied) {
-  LevelWorld w({{{EnemySpec{{{"deathDelay", 0.2}}}, EnemySpec{{{"deathDelay", 0.6}}}}, true},
-                {{EnemySpec{}}}});
+  LevelWorld w({{{EnemySetup{{{"deathDelay", 0.2}}}, EnemySetup{{{"deathDelay", 0.6}}}}, true},
+                {{EnemySetup{}}}});
   w.slash(w.enemy(0, 0));
   w.slash(w.enemy(0, 1));
   const double t0 = w.gameTime();
@@ -53,18 +53,18 @@ TEST(LevelFlowClear, WhoHoldsARoomOpen) {
   // The last killeable enemy of room 0 dies while another enemy is still around.
   struct Case {
     const char* what;
-    EnemySpec other;
+    EnemySetup other;
     bool otherInRoom0;
     bool destroyOther;
     bool cleared;
   };
-  const EnemySpec plain;
-  const EnemySpec solidWall{{{"killeable", false}}};
+  const EnemySetup plain;
+  const EnemySetup solidWall{{{"killeable", false}}};
   for (const Case& c : {Case{"a live killeable enemy", plain, true, false, false},
                         Case{"a non-killeable enemy", solidWall, true, false, true},
                         Case{"an enemy of the next room", plain, false, false, true},
                         Case{"an enemy destroyed without dying", plain, true, true, true}}) {
-    std::vector<RoomSpec> rooms = {{{EnemySpec{}}, true}, {{EnemySpec{}}}};
+    std::vector<RoomSpec> rooms = {{{EnemySetup{}}, true}, {{EnemySetup{}}}};
     rooms[c.otherInRoom0 ? 0 : 1].enemies.push_back(c.other);
     LevelWorld w(rooms);
     if (c.destroyOther) {
@@ -79,10 +79,10 @@ TEST(LevelFlowClear, WhoHoldsARoomOpen) {
 
 TEST(LevelFlowClear, ASplittingLastEnemyHandsTheRoomToItsCopies) {
   LevelWorld w(
-      {{{EnemySpec{
+      {{{EnemySetup{
             {{"splittable", true}, {"splitPrefab", "prefabs/grunt"}, {"splitInvincibility", 0.1}}}},
         true},
-       {{EnemySpec{}}}});
+       {{EnemySetup{}}}});
   project::Room* room0 = w.room(0);
   w.slash(w.enemy(0, 0));
   ASSERT_TRUE(w.stepUntil([&] { return room0->enemies().size() == 3; }));
@@ -106,7 +106,7 @@ TEST(LevelFlowClear, ASplittingLastEnemyHandsTheRoomToItsCopies) {
 
 TEST(LevelFlowClear, ARoomWithNothingToSlashCountsAsClearedAndIsReported) {
   engine::LogCapture log;
-  LevelWorld w({{{EnemySpec{{{"killeable", false}}}}, true}, {{EnemySpec{}}}});
+  LevelWorld w({{{EnemySetup{{{"killeable", false}}}}, true}, {{EnemySetup{}}}});
   w.step();
   EXPECT_EQ(w.game->roomInd(), 1) << "not a level the player is stuck in";
   EXPECT_TRUE(log.contains("Room 0")) << "named in the error";
@@ -117,11 +117,11 @@ TEST(LevelFlowClear, ARoomWithNothingToSlashCountsAsClearedAndIsReported) {
 
 TEST(LevelFlowRooms, LaterRoomsStandStillAndDoNotSpawnUntilTheirTurn) {
   // Its room becomes current at once when room 0 is cleared; its first batch comes 2 s later.
-  const EnemySpec spawner{
+  const EnemySetup spawner{
       {{"doSpawn", true}, {"spawnPrefabs", {"prefabs/grunt"}}, {"spawnDelayRandMinMax", {2, 2}}},
       "Aggresive"};
-  const EnemySpec watcher{{}, "Shy"};
-  LevelWorld w({{{EnemySpec{}}, true}, {{spawner, watcher}}, {{watcher, EnemySpec{}}, true}});
+  const EnemySetup watcher{{}, "Shy"};
+  LevelWorld w({{{EnemySetup{}}, true}, {{spawner, watcher}}, {{watcher, EnemySetup{}}, true}});
   auto* spawnerAi = w.enemy(1, 0)->ai();
   auto* laterStartAi = w.enemy(2, 0)->ai();
   w.step(240);
@@ -169,7 +169,7 @@ TEST(LevelFlowRooms, EachRoomPicksOneGroundAndOneWallMaterial) {
                        {"wallMats", {"assets/arena/wall", "assets/arena/wall_slate"}}};
     GameParts parts;
     parts.seed = seed;
-    LevelWorld w({{{EnemySpec{}}, true, mats}, {{EnemySpec{}}, false, mats}}, parts, extra);
+    LevelWorld w({{{EnemySetup{}}, true, mats}, {{EnemySetup{}}, false, mats}}, parts, extra);
     for (std::size_t r = 0; r < 2; ++r) {
       SCOPED_TRACE("seed " + std::to_string(seed) + ", room " + std::to_string(r));
       const int id = LevelWorld::roomId(r);
@@ -232,7 +232,7 @@ TEST(LevelFlowProgress, EnemiesThatWeighNothingShowAFullBar) {
 // The room transition
 
 TEST(LevelFlowTransition, FollowsItsTimetableOnTheGameClock) {
-  LevelWorld w({{{EnemySpec{}}, true}, {{EnemySpec{{}, "Aggresive"}}}});
+  LevelWorld w({{{EnemySetup{}}, true}, {{EnemySetup{{}, "Aggresive"}}}});
   auto* coll = w.player->coll();
   auto* input = w.player->input();
   auto* nextAi = w.enemy(1, 0)->ai();
@@ -303,7 +303,7 @@ TEST(LevelFlowTransition, AFreezeStretchesItInRealTime) {
   // Without the HUD, whose own room-cleared freeze would be running already.
   GameParts parts;
   parts.ui = false;
-  LevelWorld w({{{EnemySpec{}}, true}, {{EnemySpec{}}}}, parts);
+  LevelWorld w({{{EnemySetup{}}, true}, {{EnemySetup{}}}}, parts);
   auto* hitStop = w.gameObject->getComponent<project::HitStop>();
   w.slash(w.enemy(0, 0));
   ASSERT_TRUE(w.stepUntil([&] { return w.game->roomInd() == 1; }));
@@ -319,7 +319,7 @@ TEST(LevelFlowTransition, AFreezeStretchesItInRealTime) {
 }
 
 TEST(LevelFlowTransition, ARoomClearedDuringTheGlideLandsItFirst) {
-  LevelWorld w({{{EnemySpec{}}, true}, {{EnemySpec{}}, true}, {{EnemySpec{}}}});
+  LevelWorld w({{{EnemySetup{}}, true}, {{EnemySetup{}}, true}, {{EnemySetup{}}}});
   const Vec3 camera0 = w.shake->origPos();
   w.slash(w.enemy(0, 0));
   ASSERT_TRUE(w.stepUntil([&] { return w.game->roomInd() == 1; }));
@@ -338,7 +338,7 @@ TEST(LevelFlowTransition, ARoomClearedDuringTheGlideLandsItFirst) {
 // The win
 
 TEST(LevelFlowWin, ClearingTheOnlyRoomWinsAtOnce) {
-  LevelWorld w({{{EnemySpec{}}, true}});
+  LevelWorld w({{{EnemySetup{}}, true}});
   EXPECT_EQ(w.reports(), std::vector<std::string>{"ProgressionStart"});
   const Vec3 camera0 = w.shake->origPos();
   w.slash(w.enemy(0, 0));
@@ -363,7 +363,7 @@ TEST(LevelFlowWin, AnEnemyThatFinishesDyingAfterTheWinChangesNothing) {
                             {{"type", "CircleCollider2D"}, {"radius", 0.4}},
                             {{"type", "EnemyController"}, {"deathDelay", 1.0}},
                             {{"type", "EnemyAi"}, {"behaviour", "Static"}}}}};
-  LevelWorld w({{{EnemySpec{{{"deathDelay", 0.1}}}}, true}}, {}, Json::array({straggler}));
+  LevelWorld w({{{EnemySetup{{{"deathDelay", 0.1}}}}, true}}, {}, Json::array({straggler}));
   auto* late = w.scene.findObject("Straggler")->getComponent<project::EnemyController>();
   w.slash(w.enemy(0, 0));
   w.slash(late);
@@ -384,7 +384,7 @@ TEST(LevelFlowSetUp, TheOrderOfTheStartsDoesNotMatter) {
   for (const bool gameFirst : {true, false}) {
     GameParts parts;
     parts.gameFirst = gameFirst;
-    LevelWorld w({{{EnemySpec{}, EnemySpec{}}, true}, {{EnemySpec{}}}}, parts);
+    LevelWorld w({{{EnemySetup{}, EnemySetup{}}, true}, {{EnemySetup{}}}}, parts);
     SCOPED_TRACE(gameFirst ? "game first" : "game last");
     EXPECT_EQ(w.roster->allEnemies().size(), 3u);
     EXPECT_FLOAT_EQ(w.roster->totalEnemyWeight(), 3);
@@ -402,7 +402,7 @@ TEST(LevelFlowSetUp, MissingPartsAreReportedOnceAndTheLevelStillPlays) {
   engine::LogCapture log;
   GameParts parts;
   parts.ui = parts.shake = parts.analytics = false;
-  LevelWorld w({{{EnemySpec{}}, true}, {{EnemySpec{}}}}, parts);
+  LevelWorld w({{{EnemySetup{}}, true}, {{EnemySetup{}}}}, parts);
   std::vector<std::string> mine;
   for (const auto& e : log.errors())
     if (e.find("GameManager") != std::string::npos) mine.push_back(e);
