@@ -16,6 +16,13 @@ namespace engine {
 /// position, rotation and scale (scale is taken per axis, so keep non-uniform scales on leaves).
 class Transform final : public Component {
  public:
+  /// A world (or local) position, rotation and scale.
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::one();
+  };
+
   Vec3 localPosition() const { return localPosition_; }
   void setLocalPosition(Vec3 p) { setLocal(localPosition_, p); }
   Quat localRotation() const { return localRotation_; }
@@ -33,6 +40,9 @@ class Transform final : public Component {
   void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
   /// World scale, the product of the local scales up the chain.
   Vec3 lossyScale() const;
+  /// Position, rotation and scale in the world at once: composed once and kept until any
+  /// transform changes. The reference is good until the next change of a transform.
+  const Pose& worldPose() const;
 
   Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
   Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
@@ -66,14 +76,7 @@ class Transform final : public Component {
  private:
   friend class SceneObject;
   friend class Scene;
-  struct Pose {
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale = Vec3::one();
-  };
   std::vector<Transform*>& siblings() const;
-  /// The world pose, composed once and kept until any transform changes.
-  const Pose& worldPose() const;
   /// Writes a local value; the very same bits (code that sets the same pose every frame) keep
   /// the kept world poses.
   template <class V>

@@ -12,12 +12,12 @@ namespace engine::render {
 void MeshRenderer::draw(DrawContext& ctx) {
   const Mesh* m = mesh.get();
   if (!m || m->indices().empty()) return;
-  const Transform& t = transform();
+  const Transform::Pose& pose = transform().worldPose();
   MeshDraw draw;
   draw.mesh = m;
-  const Vec3 position = t.position();
-  draw.model = Mat4::trs(position, t.rotation(), t.lossyScale());
-  draw.viewDepth = Vec3::dot(position - ctx.view().position, ctx.view().forward);
+  draw.model = Mat4::trs(pose.position, pose.rotation, pose.scale);
+  const ViewDraw& view = ctx.view();
+  draw.viewDepth = Vec3::dot(pose.position - view.position, view.forward);
   const Material* mat = sharedMaterial();
   if (mat) {
     draw.color = mat->color;

@@ -131,6 +131,7 @@ void ParticleSystem::onLateTick() {
 
 void ParticleSystem::simulate(float dt) {
   if (!(dt > 0)) return;
+  if (particles_.empty() && !playing_) return;  // at rest (most systems, most of the time)
   Vec3 gravity{0, -kGravity * gravityModifier, 0};
   if (simulationSpace == ParticleSpace::Local)
     gravity = transform().inverseTransformDirection(gravity);

@@ -50,8 +50,13 @@ float Canvas::scaleFactor() const {
 }
 
 Rect Canvas::rootRect() const {
+  return rootRect(renderMode == CanvasRenderMode::WorldSpace
+                      ? sceneObject().getComponent<RectTransform>()
+                      : nullptr);
+}
+
+Rect Canvas::rootRect(const RectTransform* rt) const {
   if (renderMode == CanvasRenderMode::WorldSpace) {
-    const RectTransform* rt = sceneObject().getComponent<RectTransform>();
     const Vec2 size = rt ? rt->sizeDelta : Vec2{100, 100};
     const Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};

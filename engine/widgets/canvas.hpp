@@ -41,6 +41,8 @@ class Canvas final : public Component {
   /// the whole view in canvas units, centred on the origin, for screen canvases; for world
   /// canvases the object's own rectangle (`RectTransform::sizeDelta` around its pivot).
   Rect rootRect() const;
+  /// The same, given the canvas object's rectangle component (or null: it has none).
+  Rect rootRect(const RectTransform* rect) const;
   /// Canvas local space to view pixels (screen canvases without a camera) or to world units.
   render::Mat4 toTarget() const;
   /// True when it draws into a camera's view (world canvases, and screen ones with a camera).

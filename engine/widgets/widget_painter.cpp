@@ -10,7 +10,8 @@ void WidgetPainter::quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color,
                          const render::TextureData* texture, render::UiMode mode,
                          float outlineTexels, Color outlineColor) {
   color.a *= alpha_;
-  if (color.a <= 0 && outlineColor.a <= 0) return;
+  // The outline is drawn at the fill's alpha too: nothing of a transparent glyph shows.
+  if (color.a <= 0) return;
   render::UiBatch state = state_;
   state.texture = texture;
   state.mode = mode;

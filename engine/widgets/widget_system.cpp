@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
 
 #include "engine/core/application.hpp"
 #include "engine/core/scene.hpp"
@@ -22,15 +24,31 @@
 
 namespace engine::widgets {
 
-/// What a child inherits from the walk above it.
+/// What a child inherits from the walk above it. The matrix is composed when first asked for:
+/// a subtree that paints nothing (the hidden badges over every enemy) never needs it.
 struct WidgetSystem::Frame {
-  render::Mat4 toTarget;
+  const Frame* parent = nullptr;     // composes onto its matrix; null at the canvas
+  const Transform* local = nullptr;  // this object's transform (below the canvas)
+  const Canvas* canvas = nullptr;    // at the canvas: where the matrix comes from
+  mutable render::Mat4 toTarget;
+  mutable bool composed = false;
   Rect rect;
   float alpha = 1;
   bool interactable = true;
   bool blocks = true;
   bool clipped = false;
   float clip[4] = {0, 0, 0, 0};
+
+  const render::Mat4& matrix() const {
+    if (!composed) {
+      toTarget =
+          parent ? parent->matrix() * render::Mat4::trs(local->localPosition(),
+                                                        local->localRotation(), local->localScale())
+                 : canvas->toTarget();
+      composed = true;
+    }
+    return toTarget;
+  }
 };
 
 namespace {
@@ -62,6 +80,43 @@ Vec2 toPixels(const render::Mat4& m, Vec2 local, const Camera* camera) {
   return camera->worldToScreenPoint(p).xy();
 }
 
+// What a component is to the walk.
+enum : std::uint8_t {
+  kRect = 1,
+  kGroup = 2,
+  kWidget = 4,
+  kSelectable = 8,
+  kScrollView = 16,
+  kGraphic = 32,
+};
+
+/// The walk asks this of every component of every object under a canvas, several times a
+/// frame; a failed dynamic_cast walks the class tree, so the answer is kept per dynamic type.
+std::uint8_t kindOf(const Component& c) {
+  constexpr std::size_t kSlots = 64, kMaxFill = 48;  // open addressing on the type's address
+  static const std::type_info* types[kSlots];
+  static std::uint8_t kinds[kSlots];
+  static std::size_t filled = 0;
+  const std::type_info& type = typeid(c);
+  const auto key = reinterpret_cast<std::uintptr_t>(&type);
+  std::size_t i = (key >> 4) % kSlots;
+  while (types[i] && types[i] != &type) i = (i + 1) % kSlots;
+  if (types[i]) return kinds[i];
+  std::uint8_t k = 0;
+  if (dynamic_cast<const RectTransform*>(&c)) k |= kRect;
+  if (dynamic_cast<const CanvasGroup*>(&c)) k |= kGroup;
+  if (dynamic_cast<const Widget*>(&c)) k |= kWidget;
+  if (dynamic_cast<const Selectable*>(&c)) k |= kSelectable;
+  if (dynamic_cast<const ScrollView*>(&c)) k |= kScrollView;
+  if (dynamic_cast<const Graphic*>(&c)) k |= kGraphic;
+  if (filled < kMaxFill) {
+    types[i] = &type;
+    kinds[i] = k;
+    ++filled;
+  }
+  return k;
+}
+
 const Camera* cameraOf(const Canvas& canvas) {
   if (canvas.renderMode == CanvasRenderMode::ScreenSpaceCamera) return canvas.worldCamera();
   if (canvas.renderMode == CanvasRenderMode::WorldSpace)
@@ -80,17 +135,26 @@ void WidgetSystem::addCanvas(Canvas& canvas) {
   for (const auto& c : canvases_)
     if (c.get() == &canvas) return;
   canvases_.emplace_back(&canvas);
+  rootsValid_ = false;
 }
 
 void WidgetSystem::removeCanvas(Canvas& canvas) {
   std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+  rootsValid_ = false;
 }
 
 void WidgetSystem::sortCanvases() {
+  // Which canvases are roots changes only with the hierarchy.
+  if (!rootsValid_ || rootsVersion_ != Scene::structureVersion()) {
+    roots_.clear();
+    for (const auto& ref : canvases_)
+      if (Canvas* c = ref.get(); c && c->isRootCanvas()) roots_.emplace_back(c);
+    rootsVersion_ = Scene::structureVersion();
+    rootsValid_ = true;
+  }
   sorted_.clear();
-  for (const auto& ref : canvases_)
-    if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && c->isRootCanvas())
-      sorted_.push_back(c);
+  for (const auto& ref : roots_)
+    if (Canvas* c = ref.get(); c && c->isActiveAndEnabled()) sorted_.push_back(c);
   // Insertion sort: stable, and it allocates nothing.
   for (std::size_t i = 1; i < sorted_.size(); ++i)
     for (std::size_t j = i; j > 0 && sorted_[j - 1]->sortingOrder > sorted_[j]->sortingOrder; --j)
@@ -101,13 +165,14 @@ void WidgetSystem::record(Widget& widget, const Frame& frame, bool pointerTarget
                           const Camera* camera) {
   Visited& v = visited_.emplace_back();
   v.widget = &widget;
-  v.toTarget = frame.toTarget;
+  const render::Mat4& m = frame.matrix();
+  v.toTarget = m;
   v.rect = frame.rect;
   const Rect& r = frame.rect;
-  v.corners[0] = toPixels(frame.toTarget, {r.x, r.y}, camera);
-  v.corners[1] = toPixels(frame.toTarget, {r.x + r.width, r.y}, camera);
-  v.corners[2] = toPixels(frame.toTarget, {r.x + r.width, r.y + r.height}, camera);
-  v.corners[3] = toPixels(frame.toTarget, {r.x, r.y + r.height}, camera);
+  v.corners[0] = toPixels(m, {r.x, r.y}, camera);
+  v.corners[1] = toPixels(m, {r.x + r.width, r.y}, camera);
+  v.corners[2] = toPixels(m, {r.x + r.width, r.y + r.height}, camera);
+  v.corners[3] = toPixels(m, {r.x, r.y + r.height}, camera);
   v.pointerTarget = pointerTarget;
   v.clipped = frame.clipped;
   std::copy(frame.clip, frame.clip + 4, v.clip);
@@ -117,25 +182,45 @@ void WidgetSystem::record(Widget& widget, const Frame& frame, bool pointerTarget
 void WidgetSystem::walkCanvas(Canvas& canvas, render::DrawList* list, const Camera* camera) {
   clippers_.clear();
   Frame root;
-  root.toTarget = canvas.toTarget();
-  root.rect = canvas.rootRect();
+  root.canvas = &canvas;
   walk(canvas.sceneObject(), root, true, canvas, list, camera);
 }
 
 void WidgetSystem::walk(SceneObject& object, const Frame& parent, bool isRoot, Canvas& canvas,
                         render::DrawList* list, const Camera* camera) {
   if (!object.activeInHierarchy()) return;
+  // One look at each component: its rectangle, its group and its widgets.
+  const auto& components = object.components();
+  const std::size_t first = widgets_.size();
+  RectTransform* rt = nullptr;
+  const CanvasGroup* group = nullptr;
+  const Component* transform = &object.transform();
+  for (const auto& c : components) {
+    Component* component = c.get();
+    if (component == transform) continue;
+    const std::uint8_t kind = kindOf(*component);
+    if (kind & kWidget)
+      widgets_.push_back({static_cast<Widget*>(component), kind});
+    else if ((kind & kRect) && !rt)
+      rt = static_cast<RectTransform*>(component);
+    else if ((kind & kGroup) && !group)
+      group = static_cast<const CanvasGroup*>(component);
+  }
+  const std::size_t last = widgets_.size();
+
   Frame f = parent;
-  if (!isRoot) {
-    Transform& t = object.transform();
-    if (RectTransform* rt = object.getComponent<RectTransform>()) {
+  if (isRoot) {
+    f.rect = canvas.rootRect(rt);
+  } else {
+    if (rt) {
       rt->syncPosition(parent.rect);
       f.rect = rt->rectIn(parent.rect);
     }
-    f.toTarget =
-        parent.toTarget * render::Mat4::trs(t.localPosition(), t.localRotation(), t.localScale());
+    f.parent = &parent;
+    f.local = &object.transform();
+    f.composed = false;
   }
-  if (const CanvasGroup* g = object.getComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) {
+  if (const CanvasGroup* g = group; g && g->isActiveAndEnabled()) {
     if (g->ignoreParentGroups) {
       f.alpha = g->alpha;
       f.interactable = g->interactable;
@@ -147,13 +232,12 @@ void WidgetSystem::walk(SceneObject& object, const Frame& parent, bool isRoot, C
     }
   }
 
-  const auto& components = object.components();
-  for (std::size_t i = 0; i < components.size(); ++i) {
-    auto* w = dynamic_cast<Widget*>(components[i].get());
-    if (!w || !w->isActiveAndEnabled()) continue;
-    if (auto* s = dynamic_cast<Selectable*>(w)) s->setGroupsAllow(f.interactable);
+  for (std::size_t i = first; i < last; ++i) {
+    const auto [w, kind] = widgets_[i];
+    if (!w->isActiveAndEnabled()) continue;
+    if (kind & kSelectable) static_cast<Selectable*>(w)->setGroupsAllow(f.interactable);
     w->updateLayout(f.rect);
-    if (auto* sv = dynamic_cast<const ScrollView*>(w)) clippers_.push_back(sv);
+    if (kind & kScrollView) clippers_.push_back(static_cast<const ScrollView*>(w));
   }
 
   // The viewport of a scroll view clips its subtree (to the bounds it covers on screen).
@@ -161,10 +245,10 @@ void WidgetSystem::walk(SceneObject& object, const Frame& parent, bool isRoot, C
     const RectTransform* vp = sv->viewportOrSelf();
     if (!vp || &vp->sceneObject() != &object || camera) continue;
     const Rect& r = f.rect;
-    const Vec2 c[4] = {toPixels(f.toTarget, {r.x, r.y}, nullptr),
-                       toPixels(f.toTarget, {r.x + r.width, r.y}, nullptr),
-                       toPixels(f.toTarget, {r.x + r.width, r.y + r.height}, nullptr),
-                       toPixels(f.toTarget, {r.x, r.y + r.height}, nullptr)};
+    const render::Mat4& m = f.matrix();
+    const Vec2 c[4] = {toPixels(m, {r.x, r.y}, nullptr), toPixels(m, {r.x + r.width, r.y}, nullptr),
+                       toPixels(m, {r.x + r.width, r.y + r.height}, nullptr),
+                       toPixels(m, {r.x, r.y + r.height}, nullptr)};
     float box[4] = {c[0].x, c[0].y, c[0].x, c[0].y};
     for (const Vec2& p : c) {
       box[0] = std::min(box[0], p.x), box[1] = std::min(box[1], p.y);
@@ -181,21 +265,25 @@ void WidgetSystem::walk(SceneObject& object, const Frame& parent, bool isRoot, C
   render::UiBatch state;
   state.clipped = f.clipped;
   std::copy(f.clip, f.clip + 4, state.clip);
-  const Vec3 unitX = f.toTarget.transformDirection({1, 0, 0});
-  const float pixelsPerUnit = camera ? 1 : unitX.length();
-  for (std::size_t i = 0; i < components.size(); ++i) {
-    auto* w = dynamic_cast<Widget*>(components[i].get());
-    if (!w || !w->isActiveAndEnabled()) continue;
-    auto* g = dynamic_cast<Graphic*>(w);
+  for (std::size_t i = first; i < last; ++i) {
+    const auto [w, kind] = widgets_[i];
+    if (!w->isActiveAndEnabled()) continue;
+    auto* g = kind & kGraphic ? static_cast<Graphic*>(w) : nullptr;
     if (list) {
-      if (g) {
-        WidgetPainter painter(*list, f.toTarget, f.rect, f.alpha, state, pixelsPerUnit);
+      // Every colour a graphic paints carries its own alpha times the groups': at 0 (a hidden
+      // badge, a faded panel) nothing would show. Hit tests do not come through here.
+      if (g && g->drawColor().a * f.alpha > 0) {
+        const render::Mat4& m = f.matrix();
+        const float pixelsPerUnit = camera ? 1 : m.transformDirection({1, 0, 0}).length();
+        WidgetPainter painter(*list, m, f.rect, f.alpha, state, pixelsPerUnit);
         g->paint(painter);
       }
     } else {
       record(*w, f, g && g->raycastTarget && f.blocks, camera);
     }
   }
+
+  widgets_.resize(first);
 
   const auto& children = object.transform().children();
   for (std::size_t i = 0; i < children.size(); ++i)
@@ -257,7 +345,7 @@ Graphic* WidgetSystem::hitTest(Vec2 position) {
   for (auto it = visited_.rbegin(); it != visited_.rend(); ++it) {
     if (!it->pointerTarget || !insideQuad(it->corners, position)) continue;
     if (it->clipped && !insideClip(it->clip, position)) continue;
-    if (auto* g = dynamic_cast<Graphic*>(it->widget.get())) return g;
+    if (auto* g = componentCast<Graphic>(it->widget.get())) return g;
   }
   return nullptr;
 }
@@ -266,7 +354,7 @@ Widget* WidgetSystem::handlerFor(Graphic& graphic) const {
   for (Transform* t = &graphic.transform(); t; t = t->parent()) {
     SceneObject& o = t->sceneObject();
     for (const auto& c : o.components()) {
-      auto* w = dynamic_cast<Widget*>(c.get());
+      auto* w = componentCast<Widget>(c.get());
       if (w && w->isActiveAndEnabled() && w->handlesPointer()) return w;
     }
     if (const Canvas* canvas = o.getComponent<Canvas>(); canvas && canvas->isRootCanvas()) break;
@@ -336,7 +424,7 @@ void WidgetSystem::routePointer(const PointerState& pointer) {
         for (Transform* t = pressed->transform().parent(); t; t = t->parent()) {
           Widget* taker = nullptr;
           for (const auto& c : t->sceneObject().components()) {
-            auto* w = dynamic_cast<Widget*>(c.get());
+            auto* w = componentCast<Widget>(c.get());
             if (w && w->isActiveAndEnabled() && w->takesDrags()) taker = w;
           }
           if (taker) {

@@ -96,9 +96,17 @@ class WidgetSystem final : public Subsystem, public render::DrawSource {
   bool isInside(const Widget& handler, Vec2 position);
 
   std::vector<Ref<Canvas>> canvases_;
+  std::vector<Ref<Canvas>> roots_;  // the canvases not inside another one
+  std::uint64_t rootsVersion_ = 0;  // Scene::structureVersion() when `roots_` was made
+  bool rootsValid_ = false;
   std::vector<Canvas*> sorted_;
   std::vector<Visited> visited_;  // this frame's widgets in drawing order
   std::vector<const ScrollView*> clippers_;
+  struct ObjectWidget {
+    Widget* widget;
+    std::uint8_t kind;  // what it is besides a widget (see the walk)
+  };
+  std::vector<ObjectWidget> widgets_;  // the walk's stack of the widgets of the objects it is in
   Ref<Widget> pressed_;
   Vec2 pressPosition_, lastPosition_;
   bool dragging_ = false;

@@ -1,6 +1,7 @@
 #include "game/gameplay/entity_visuals.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/anim/animator.hpp"
@@ -126,9 +127,19 @@ void EntityVisuals::onStart() {
 }
 
 void EntityVisuals::onFrameTick() {
-  if (!visuals) return;
-  const float t = app().time().deltaTime() * rotSpd;
-  visuals->setRotation(Quat::slerp(visuals->rotation(), facingRotation(lookDir_), t));
+  engine::Transform* model = visuals.get();
+  if (!model) return;
+  // Compared by bits: atan2 tells -0 from +0.
+  if (!facingKnown_ || std::memcmp(&facedDir_, &lookDir_, sizeof lookDir_) != 0) {
+    facing_ = facingRotation(lookDir_);
+    facedDir_ = lookDir_;
+    facingKnown_ = true;
+  }
+  // Most of the room stands still or walks straight on: nothing to turn.
+  const Quat current = model->rotation();
+  if (current == facing_) return;
+  const Quat next = Quat::slerp(current, facing_, app().time().deltaTime() * rotSpd);
+  if (next != current) model->setRotation(next);
 }
 
 void EntityVisuals::look(Vec3 dir, bool instant) {

@@ -112,6 +112,10 @@ class EntityVisuals final : public engine::Component {
   engine::Ref<engine::anim::Animator> anim;
   std::vector<engine::Ref<engine::widgets::Graphic>> noticeParts_;  // under `noticeImg`
   engine::Vec2 lookDir_;
+  // The facing of `facedDir_` (the last look direction turned into a rotation).
+  engine::Vec2 facedDir_;
+  engine::Quat facing_;
+  bool facingKnown_ = false;
   engine::tween::Tween shakeTween;
   engine::Vec3 scaleOrg = engine::Vec3::one();
 };
