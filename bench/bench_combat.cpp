@@ -7,7 +7,7 @@
 // coasting. The scene is
 // loaded again every 600 frames (outside the timing) so that the dummies are always there to be
 // slashed. Each iteration is one Application::step of 1/60 s: input, player input, controller and
-// visuals, physics, animators, tweens, effects, shake and the draw list.
+// visuals, physics, animators, tweens, effects and shake.
 //
 //   BM_ArenaFrame   time per frame; counter: physics steps per frame (fewer than 0.83 while the
 //                   aiming slow motion holds game time back)
@@ -21,10 +21,12 @@
 // off, wander for 1 to 4 s and come back, so the room keeps churning. The scene is loaded again
 // every 1200 frames (outside the timing). Each iteration is one Application::step of 1/60 s: AI
 // decisions, controllers, visuals (facing, walk, the notice badges' world canvases), physics with
-// contact messages, tweens, the draw list.
+// contact messages, tweens (headless frames build no draw list).
 //
 //   BM_CombatFrame/200       time per frame; counters: physics steps per frame, grunts chasing
 //                            (sampled once a second), load errors
+//   BM_CombatFrameDrawn/200  the same frame plus its draw list (about 1200 meshes and the
+//                            badges' canvases), as a window builds it before the GPU draws it
 //   BM_CombatRawPhysics/200  the same bodies in a bare b2World: 200 circles (mass 1, drag 6,
 //                            radius 0.4, no rotation), the player's circle, the same walls, 0.02 s
 //                            steps accumulated from 1/60 s frames, 8 + 3 iterations, and an
@@ -261,8 +263,10 @@ struct Combat {
   }
 };
 
-void BM_CombatFrame(benchmark::State& state) {
+/// One combat frame; with `drawn`, the frame's draw list too, as a window would build it.
+void combatFrames(benchmark::State& state, bool drawn) {
   Combat combat(static_cast<int>(state.range(0)));
+  auto& renderer = combat.app.subsystem<engine::render::RenderSystem>();
   // The room is measured as authored; what the content reports is shown, not hidden.
   const std::vector<std::string> errors = combat.load();
   for (const std::string& e : errors) std::fprintf(stderr, "combat scene: %s\n", e.c_str());
@@ -273,6 +277,7 @@ void BM_CombatFrame(benchmark::State& state) {
   for (auto _ : state) {
     const auto before = combat.app.time().physicsStepCount();
     combat.app.step(kDt);
+    if (drawn) benchmark::DoNotOptimize(renderer.buildDrawList().meshes.data());
     steps += combat.app.time().physicsStepCount() - before;
     if (++frame % 60 == 0 || frame == kCombatFramesPerLoad) {
       state.PauseTiming();
@@ -290,7 +295,11 @@ void BM_CombatFrame(benchmark::State& state) {
   state.counters["chasing"] = benchmark::Counter(samples > 0 ? chasing / samples : 0);
   state.counters["loadErrors"] = benchmark::Counter(static_cast<double>(errors.size()));
 }
+void BM_CombatFrame(benchmark::State& state) { combatFrames(state, false); }
 BENCHMARK(BM_CombatFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_CombatFrameDrawn(benchmark::State& state) { combatFrames(state, true); }
+BENCHMARK(BM_CombatFrameDrawn)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 /// The grunts' bodies in a bare Box2D world, pushed each step the way their AI pushes them.
 class RawCombat {

@@ -116,12 +116,11 @@ void BM_DrawList(benchmark::State& state) {
   DrawListWorld world;
   auto& renderer = world.app.subsystem<render::RenderSystem>();
   // Warm up: glyphs into the atlas, lists to their steady capacity.
-  for (int i = 0; i < 3; ++i) renderer.onRender();
+  for (int i = 0; i < 3; ++i) renderer.buildDrawList();
   const std::uint64_t before = bench::allocations();
   std::int64_t frames = 0;
   for (auto _ : state) {
-    renderer.onRender();
-    benchmark::DoNotOptimize(renderer.drawList().meshes.data());
+    benchmark::DoNotOptimize(renderer.buildDrawList().meshes.data());
     ++frames;
   }
   const auto& list = renderer.drawList();

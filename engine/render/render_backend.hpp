@@ -22,7 +22,8 @@ class RenderBackend {
   virtual bool drawsPixels() const { return false; }
 };
 
-/// Headless: the draw list is built (so that what would be drawn can be checked) and dropped.
+/// Headless: nothing is drawn and no draw list is built for it (`RenderSystem::buildDrawList`
+/// still makes one on request, to check what would be drawn).
 class NullBackend final : public RenderBackend {
  public:
   void draw(const DrawList&) override;

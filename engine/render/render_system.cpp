@@ -186,7 +186,9 @@ const DrawList& RenderSystem::buildDrawList() {
 }
 
 void RenderSystem::onRender() {
-  buildDrawList();
+  // Headless frames draw nothing, so they build no list either (tests that check what would be
+  // drawn build it themselves); the null backend still drops what died on the GPU side.
+  if (backend_->drawsPixels()) buildDrawList();
   backend_->draw(list_);
 }
 
