@@ -117,4 +117,14 @@ std::string formatNumber(double value, std::string_view format) {
   }
 }
 
+std::string plainNumber(float value) {
+  if (!std::isfinite(value)) return special(value);
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  std::string out(text, ec == std::errc() ? end : text);
+  for (char& c : out)
+    if (c == 'e') c = 'E';
+  return out;
+}
+
 }  // namespace engine::widgets

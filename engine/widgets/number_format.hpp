@@ -18,4 +18,8 @@ std::string formatNumber(std::int64_t value);
 /// the plain form. Anything else is written as the plain form too.
 std::string formatNumber(double value, std::string_view format);
 
+/// A float's plain text: the shortest that reads back as the same float, no separators, the
+/// exponent written "1E+10"; NaN is "NaN", the infinities "∞" and "-∞".
+std::string plainNumber(float value);
+
 }  // namespace engine::widgets

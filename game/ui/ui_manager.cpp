@@ -1,8 +1,6 @@
 #include "game/ui/ui_manager.hpp"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
 #include "engine/assets/scene_reader.hpp"
 #include "engine/assets/template.hpp"
@@ -16,6 +14,7 @@
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/canvas_group.hpp"
 #include "engine/widgets/image.hpp"
+#include "engine/widgets/number_format.hpp"
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/slider.hpp"
 #include "engine/widgets/text_label.hpp"
@@ -54,18 +53,6 @@ constexpr float kPulseDown = 0.5f;
 constexpr float kRevealWait = 0.5f;
 constexpr float kRevealFade = 0.25f;
 constexpr float kRevealHold = 0.25f;
-
-/// A float as the HUD prints it: the shortest text that reads back as the same value.
-std::string floatText(float v) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v > 0 ? "\u221e" : "-\u221e";
-  char text[32];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, v);
-  std::string out(text, ec == std::errc() ? end : text);
-  for (char& c : out)
-    if (c == 'e') c = 'E';
-  return out;
-}
 
 int activeBuildIndex(engine::Application& app, const engine::Scene& fallback) {
   const engine::Scene* active = app.scenes().activeScene();
@@ -266,7 +253,7 @@ void UIManager::swapInput() {
 }
 
 void UIManager::changeTestSlider(float val) {
-  if (testText) testText->setText(floatText(val));
+  if (testText) testText->setText(engine::widgets::plainNumber(val));
   if (input) input->consecSwipeDelta = val;
 }
 

@@ -1,11 +1,11 @@
 /// A value's plain string form, as text components show it.
 #pragma once
 
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "engine/widgets/number_format.hpp"
 
 namespace common::variables::detail {
 
@@ -13,17 +13,9 @@ inline std::string plainText(std::int32_t v) {
   return std::to_string(v);
 }
 
-/// The shortest text that reads back as the same float, without group separators; exponents are
-/// written "1E+10". NaN is "NaN", the infinities "∞" and "-∞".
+/// The shortest text that reads back as the same float (the widgets' plain number form).
 inline std::string plainText(float v) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v > 0 ? "\u221e" : "-\u221e";
-  char text[32];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, v);
-  std::string out(text, ec == std::errc() ? end : text);
-  for (char& c : out)
-    if (c == 'e') c = 'E';
-  return out;
+  return engine::widgets::plainNumber(v);
 }
 
 inline std::string plainText(const std::optional<std::string>& v) {
