@@ -45,7 +45,8 @@ void ParticleSystem::reflect(TypeInfo<ParticleSystem>& t) {
       .field("collisionBounce", &ParticleSystem::collisionBounce)
       .field("collisionDampen", &ParticleSystem::collisionDampen)
       .field("collisionLifetimeLoss", &ParticleSystem::collisionLifetimeLoss)
-      .field("collisionRadiusScale", &ParticleSystem::collisionRadiusScale);
+      .field("collisionRadiusScale", &ParticleSystem::collisionRadiusScale)
+      .field("destroyWhenDone", &ParticleSystem::destroyWhenDone);
 }
 
 void ParticleSystem::onEnable() {
@@ -64,6 +65,7 @@ void ParticleSystem::play() {
     emitCarry_ = 0;
   }
   playing_ = true;
+  started_ = true;
 }
 
 void ParticleSystem::stop(bool clearParticles) {
@@ -73,6 +75,7 @@ void ParticleSystem::stop(bool clearParticles) {
 }
 
 void ParticleSystem::emit(int count) {
+  started_ = true;
   spawn(count);
 }
 
@@ -127,6 +130,7 @@ void ParticleSystem::spawn(int count) {
 
 void ParticleSystem::onLateTick() {
   simulate(app().time().deltaTime());
+  if (destroyWhenDone && started_ && !isAlive()) app().destroy(sceneObject());
 }
 
 void ParticleSystem::simulate(float dt) {

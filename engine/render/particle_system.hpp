@@ -65,6 +65,9 @@ class ParticleSystem final : public Renderer {
   float collisionDampen = 0;          ///< 0..1 of the speed lost at each strike
   float collisionLifetimeLoss = 0;    ///< 0..1 of the particle's lifetime lost at a strike
   float collisionRadiusScale = 0.5f;  ///< particle radius = size × this, for strikes
+  /// Once it has played or emitted and has nothing left to show, its object is destroyed
+  /// (a burst detached from something that died must not linger for the rest of the scene).
+  bool destroyWhenDone = false;
 
   /// Starts (or resumes) emitting from the beginning of a cycle.
   void play();
@@ -113,6 +116,7 @@ class ParticleSystem final : public Renderer {
   float emitCarry_ = 0;
   bool playing_ = false;
   bool seeded_ = false;
+  bool started_ = false;  // played or emitted at least once
 };
 
 }  // namespace engine::render

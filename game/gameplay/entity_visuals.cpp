@@ -235,8 +235,9 @@ void EntityVisuals::fadeAndDestroy(float dur) {
   startRoutine(WaitAndDo(dur, [this] { app().destroy(sceneObject()); }));
   if (bloodPartic) {
     bloodPartic->play();
-    // The blood outlives the entity.
+    // The blood outlives the entity, and goes once it has played out.
     bloodPartic->transform().setParent(nullptr);
+    bloodPartic->destroyWhenDone = true;
   }
 }
 

@@ -128,6 +128,34 @@ TEST_F(Renderers, ParticlesLiveTheirDrawnLifetimeAndBurstOnTime) {
   EXPECT_EQ(list.particleBatches[0].count, 25u);
 }
 
+TEST_F(Renderers, ASystemThatDestroysItselfWaitsUntilItHasPlayedOut) {
+  auto quiet = [&](const char* name) -> ParticleSystem& {
+    auto& o = world.scene.createObject(name);
+    o.setActive(false);
+    auto& ps = o.addComponent<ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.destroyWhenDone = true;
+    o.setActive(true);
+    return ps;
+  };
+  ParticleSystem& idle = quiet("idle");  // never plays: stays
+  ParticleSystem& ps = quiet("burst");
+  ps.looping = false;
+  ps.duration = 0.5f;
+  ps.rateOverTime = 0;
+  ps.startLifetime = ParticleValue(1.5f);
+  ps.bursts = {{0, 5}};
+  const engine::Ref<engine::SceneObject> burst(&ps.sceneObject()), waiting(&idle.sceneObject());
+  world.app.step(kDt);
+  ps.play();
+  for (int i = 0; i < 60; ++i) world.app.step(kDt);  // 1 s: the burst still shows
+  ASSERT_TRUE(burst);
+  EXPECT_TRUE(ps.isAlive());
+  for (int i = 0; i < 60; ++i) world.app.step(kDt);
+  EXPECT_FALSE(burst);
+  EXPECT_TRUE(waiting);
+}
+
 TEST_F(Renderers, WorldParticlesStayPutWhileLocalOnesMoveWithTheirObject) {
   for (ParticleSpace space : {ParticleSpace::World, ParticleSpace::Local}) {
     SCOPED_TRACE(space == ParticleSpace::World ? "world" : "local");
