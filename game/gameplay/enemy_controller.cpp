@@ -107,19 +107,25 @@ void EnemyController::onCreate() {
   rb_ = getComponent<engine::physics2d::RigidBody2D>();
   coll_ = getComponent<engine::physics2d::CircleCollider2D>();
   visuals_ = getComponent<EntityVisuals>();
-  auto& scenes = app().scenes();
-  manager = scenes.findObjectOfType<EnemyManager>();
-  game = scenes.findObjectOfType<GameManager>();
-  hitStop = scenes.findObjectOfType<HitStop>();
-  shake = scenes.findObjectOfType<ScreenShake>();
-  ui = scenes.findObjectOfType<ui::UIManager>();
-  player = scenes.findObjectOfType<PlayerController>();
+  findCollaborators();
   killeableCurr = killeable;
   spawnDelay = engine::Random::shared().range(spawnDelayRandMinMax.x, spawnDelayRandMinMax.y);
   for (auto& a : accessories_) a.init();
 }
 
+void EnemyController::findCollaborators() {
+  auto& scenes = app().scenes();
+  if (!manager) manager = scenes.findObjectOfType<EnemyManager>();
+  if (!game) game = scenes.findObjectOfType<GameManager>();
+  if (!hitStop) hitStop = scenes.findObjectOfType<HitStop>();
+  if (!shake) shake = scenes.findObjectOfType<ScreenShake>();
+  if (!ui) ui = scenes.findObjectOfType<ui::UIManager>();
+  if (!player) player = scenes.findObjectOfType<PlayerController>();
+}
+
 void EnemyController::onStart() {
+  // An enemy made before the rest of the level (in code) finds what came after it here.
+  findCollaborators();
   // Authoring faults are told once here; the enemy then simply neither spawns nor splits.
   const std::string who = "EnemyController on \"" + sceneObject().name() + "\": ";
   if (doSpawn) {

@@ -103,6 +103,7 @@ class EnemyController final : public engine::Component {
   void onPhysicsTick() override;
 
  private:
+  void findCollaborators();
   void tryToEnableCollision();
   void tryToEnablePlayerCollision();
   void tryToSpawn();
