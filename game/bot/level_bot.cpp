@@ -51,6 +51,8 @@ constexpr double kClickInterval = 1;
 constexpr int kJitterAfterMisses = 3;
 // Extra distance charged for an enemy that dashes still pass through.
 constexpr float kUnhittableCost = 100;
+// An enemy behind a wall is worth a walk around it only when nothing in plain sight is left.
+constexpr float kBehindWallCost = 12;
 // Game seconds to keep still, away from enemies that cannot be hit yet.
 constexpr double kKeepAwayWait = 1.5;
 // How far from the player's centre a press may go to miss a HUD button (inside its radius).
@@ -292,6 +294,7 @@ EnemyController* LevelBot::pickTarget() const {
     float cost = Vec2::distance(p, positionOf(*e));
     // One still on the spawning layer lets a dash pass through; others first.
     if (!e->collisionEnabled()) cost += kUnhittableCost;
+    if (cost < bestCost && wallBetween(p, positionOf(*e))) cost += kBehindWallCost;
     if (cost < bestCost) {
       bestCost = cost;
       best = e;
@@ -352,6 +355,51 @@ bool LevelBot::wallBetween(Vec2 from, Vec2 to) const {
     return true;
   }
   return false;
+}
+
+std::optional<Vec2> LevelBot::firstLegAround(const engine::Camera& camera, Vec2 p,
+                                             const Target& t) const {
+  // The shortest way over a grid of points of the view to one that sees the target from a
+  // side it can be slashed from; legs are straight moves free of walls.
+  std::vector<Vec2> nodes{p};
+  constexpr int kColumns = 6, kRows = 10;
+  const float w = static_cast<float>(engine::Screen::width());
+  const float h = static_cast<float>(engine::Screen::height());
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      const float fx = kViewMargin + (1 - 2 * kViewMargin) * static_cast<float>(c) / (kColumns - 1);
+      const float fy = kViewMargin + (1 - 2 * kViewMargin) * static_cast<float>(r) / (kRows - 1);
+      if (const auto at = screenToWorld(camera, {fx * w, fy * h})) nodes.push_back(*at);
+    }
+  const auto seesTarget = [&](Vec2 from) {
+    return Vec2::distance(from, t.position) > kInPlace &&
+           slashable(t, (t.position - from).normalized(), kAngleMargin) &&
+           !wallBetween(from, t.position);
+  };
+  const std::size_t n = nodes.size();
+  std::vector<float> cost(n, std::numeric_limits<float>::max());
+  std::vector<std::size_t> previous(n, n);
+  std::vector<bool> done(n, false);
+  cost[0] = 0;
+  for (;;) {
+    std::size_t at = n;
+    for (std::size_t i = 0; i < n; ++i)
+      if (!done[i] && cost[i] < std::numeric_limits<float>::max() &&
+          (at == n || cost[i] < cost[at]))
+        at = i;
+    if (at == n) return std::nullopt;
+    done[at] = true;
+    if (at != 0 && seesTarget(nodes[at])) {
+      while (previous[at] != 0) at = previous[at];
+      return nodes[at];
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const float c = cost[at] + Vec2::distance(nodes[at], nodes[i]);
+      if (done[i] || c >= cost[i] || wallBetween(nodes[at], nodes[i])) continue;
+      cost[i] = c;
+      previous[i] = at;
+    }
+  }
 }
 
 bool LevelBot::planDash() {
@@ -461,6 +509,9 @@ bool LevelBot::planDash() {
     if (!best || cost < best->cost) best = Way{from, to, cost};
   }
   if (!best) {
+    // Walls in the way of every straight approach: walk around them, a leg at a time.
+    if (wallBetween(p, t.position))
+      if (const auto leg = firstLegAround(*camera, p, t)) return moveTo(*leg);
     // No clean way in (armour all round, or walls everywhere): hit it anyway; every hit wears
     // an armour piece down, and a bounce moves us somewhere new.
     return through(preferred, Vec2::distance(p, t.position));

@@ -13,6 +13,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/vector.hpp"
+#include "game/bot/bot_aim.hpp"
 
 namespace engine {
 class Application;
@@ -90,6 +91,10 @@ class LevelBot {
   bool planDash();
   void queueDash(engine::Vec2 dir, float speed);
   EnemyController* pickTarget() const;
+  /// Where to move first on the way around walls to a point that sees `target` from a side it
+  /// can be slashed from; nothing when no such way exists in the view.
+  std::optional<engine::Vec2> firstLegAround(const engine::Camera& camera, engine::Vec2 p,
+                                             const Target& target) const;
   /// Where to press for a dash of the player at `player`: on it, beside any HUD button there.
   engine::Vec2 pressPoint(engine::Vec2 player) const;
   /// Whether a wall, hazard or prop stands in the way of the player from `from` to `to`.
