@@ -84,6 +84,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       if (!value(cl.screenshot)) return std::nullopt;
     } else if (a == "--input") {
       if (!value(cl.input)) return std::nullopt;
+    } else if (a == "--record") {
+      if (!value(cl.record)) return std::nullopt;
+    } else if (a == "--replay") {
+      if (!value(cl.replay)) return std::nullopt;
     } else {
       error = "unknown option \"" + a + "\"";
       return std::nullopt;
@@ -109,6 +113,9 @@ std::string usage() {
          "  --levels N          with --bot: play N levels, then exit (headless default: 1)\n"
          "  --bot-timeout S     with --bot: a level not won in S game seconds is lost and the\n"
          "                      bot moves on to the next build index (default 180)\n"
+"  --record FILE       write the run's pointer and keys to FILE as a replay\n"
+         "  --replay FILE       play a replay (or input script) as the pointer; a headless run\n"
+         "                      with the recorded run's --seed and --input plays the same game\n"
          "  --check-content     load every content file; exit 1 listing every error\n"
          "  --screenshot FILE   render --frames frames (default 2) offscreen and write the last\n"
          "                      as a PNG\n"

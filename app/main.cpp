@@ -15,6 +15,8 @@
 #include "engine/assets/content.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_script.hpp"
 #include "engine/render/render_system.hpp"
 #include "game/bot/level_runner.hpp"
 #include "game/gameplay/player_input.hpp"
@@ -56,6 +58,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "slash: --levels is for the bot: add --bot\n");
     return 2;
   }
+  if (cl->bot && !cl->replay.empty()) {
+    std::fprintf(stderr, "slash: --replay and --bot both want the pointer: choose one\n");
+    return 2;
+  }
   if (cl->bot && !cl->input.empty() && cl->input != "Tactical") {
     std::fprintf(stderr, "slash: the bot plays with the Tactical input only\n");
     return 2;
@@ -95,8 +101,13 @@ int main(int argc, char** argv) {
   // --input TYPE writes the input-type variable before the scene's player reads it.
   if (!cl->input.empty() && !project::PlayerInput::writeInputType(cl->input)) return 2;
   if (cl->bot && !project::PlayerInput::writeInputType("Tactical")) return 1;
+  std::optional<engine::InputScript> replay;
+  if (!cl->replay.empty() && !(replay = engine::InputScript::load(cl->replay))) return 1;
   const bool loaded = cl->scene ? scenes.loadScene(*cl->scene) : scenes.loadScene(0);
   if (!loaded) return 1;
+  auto& input = application.subsystem<engine::Input>();
+  if (replay) input.play(std::move(*replay));
+  if (!cl->record.empty()) input.startRecording();
   const std::string sceneName = scenes.activeScene() ? scenes.activeScene()->name() : "";
 
   // Headless runs build the draw list too (the null backend draws nothing), so that what would
@@ -130,6 +141,7 @@ int main(int argc, char** argv) {
     for (long i = 0; i < frames && !application.quitRequested(); ++i) application.step(cl->dt);
   }
   const auto frame = static_cast<long>(application.time().frameCount() - firstFrame);
+  if (!cl->record.empty() && !input.stopRecording().save(cl->record)) return 1;
   const double wallSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
