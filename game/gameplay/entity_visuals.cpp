@@ -42,6 +42,11 @@ constexpr Vec3 kSparksOffset{0, 0, -1};
 constexpr float kSliceDelay = 0.3f;
 constexpr float kSliceImpulse = 10;
 constexpr float kPieceFadeStart = 0.8f;  // of the death's duration
+// The stain lies just above the floor (z = 0; the camera looks from -z) and spreads quickly.
+constexpr float kStainZ = -0.005f;
+constexpr float kStainSizeMin = 0.8f, kStainSizeMax = 1.25f;
+constexpr float kStainGrowFrom = 0.3f;
+constexpr float kStainGrowTime = 0.2f;
 
 void scaleBy(engine::Transform& t, float s) {
   t.setLocalScale(t.localScale() * s);
@@ -78,6 +83,7 @@ void EntityVisuals::reflect(engine::TypeInfo<EntityVisuals>& t) {
       .field("slashParticPrefab2", &EntityVisuals::slashParticPrefab2)
       .field("sparksParticPrefab", &EntityVisuals::sparksParticPrefab)
       .field("bloodPartic", &EntityVisuals::bloodPartic)
+      .field("bloodStainPrefab", &EntityVisuals::bloodStainPrefab)
       .field("entityMesh", &EntityVisuals::entityMesh)
       .field("accesoryMeshes", &EntityVisuals::accesoryMeshes)
       .field("fadeAccesoryMaterial", &EntityVisuals::fadeAccesoryMaterial)
@@ -239,6 +245,25 @@ void EntityVisuals::fadeAndDestroy(float dur) {
     bloodPartic->transform().setParent(nullptr);
     bloodPartic->destroyWhenDone = true;
   }
+  leaveStain();
+}
+
+void EntityVisuals::leaveStain() {
+  if (!bloodStainPrefab) return;
+  // Turned and sized from the entity's id, not the shared generator: a stain must not change
+  // what the rules draw next.
+  const auto seed = static_cast<std::uint32_t>(instanceId()) * 2654435761u;
+  const float angle = static_cast<float>(seed % 360u);
+  const float size = kStainSizeMin + (kStainSizeMax - kStainSizeMin) *
+                                         static_cast<float>((seed >> 9) % 1000u) / 1000.f;
+  const Vec3 at = transform().position();
+  engine::SceneObject* stain = engine::instantiate(*bloodStainPrefab, Vec3{at.x, at.y, kStainZ},
+                                                   Quat::euler(0, 0, angle));
+  if (!stain) return;
+  engine::Transform& t = stain->transform();
+  const Vec3 full = t.localScale() * size;
+  t.setLocalScale(full * kStainGrowFrom);
+  tw::localScale(t, full, kStainGrowTime);
 }
 
 void EntityVisuals::setWalkSpd(float vel) {

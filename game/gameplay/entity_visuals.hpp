@@ -89,6 +89,7 @@ class EntityVisuals final : public engine::Component {
 
  private:
   void resetAnimBools();
+  void leaveStain();
 
   engine::Ref<engine::Transform> visuals;
   float rotSpd = 1;
@@ -97,6 +98,7 @@ class EntityVisuals final : public engine::Component {
   engine::Ref<engine::Template> slashParticPrefab2;
   engine::Ref<engine::Template> sparksParticPrefab;
   engine::Ref<engine::render::ParticleSystem> bloodPartic;
+  engine::Ref<engine::Template> bloodStainPrefab;  ///< left on the floor where it died
   engine::Ref<engine::render::MeshRenderer> entityMesh;
   std::vector<engine::Ref<engine::render::MeshRenderer>> accesoryMeshes;
   engine::Ref<engine::render::Material> fadeAccesoryMaterial;
