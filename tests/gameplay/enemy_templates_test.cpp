@@ -187,6 +187,22 @@ TEST(EnemyTemplates, ASplitterBreaksIntoSmallOnesThatDoNotSplitAgain) {
   }
 }
 
+TEST(EnemyTemplates, ASlainEnemyLeavesAStainAndItsBloodGoesOnceItHasFallen) {
+  struct Case {
+    const char* name;
+    const char* stain;
+  };
+  for (const Case c : {Case{"grunt", "Blood Stain"}, Case{"splitter_small", "Goo Stain"}}) {
+    TemplateWorld t;
+    t.beside(c.name, {1, 0}, {0, -1});
+    t.w.controller->dashMove({1, 0}, 12);
+    t.w.step(240);  // dead, faded and gone; its blood burst has played out
+    EXPECT_TRUE(t.w.scene.findObjectsOfType<EnemyController>().empty()) << c.name;
+    EXPECT_NE(t.w.scene.findObject(c.stain, true), nullptr) << c.name;
+    EXPECT_EQ(t.w.scene.findObject("Blood", true), nullptr) << c.name;
+  }
+}
+
 TEST(EnemyTemplates, TheNoticeBadgeAndItsMarkPopAndFadeTogether) {
   TemplateWorld t;
   engine::SceneObject* o = t.place("grunt", {2, 3});
