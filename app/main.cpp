@@ -20,6 +20,7 @@
 #include "engine/render/render_system.hpp"
 #include "game/bot/level_runner.hpp"
 #include "game/gameplay/player_input.hpp"
+#include "game/services/local_ad_provider.hpp"
 
 namespace {
 // A headless run without --frames stops here, so that nothing runs forever by accident.
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
   }
 
   if (!engine::installContent(application) && application.scenes().buildList().empty()) return 1;
+  // No ad network on the desktop: a local provider logs the ads it is asked for.
+  velloro_sdk::installLocalAdProvider(config.contentDir);
   auto& scenes = application.scenes();
   if (cl->scene && scenes.buildIndexOf(*cl->scene) < 0 && sceneFileExists(*cl, *cl->scene)) {
     // Fixture and test scenes stay out of build.json; --scene may still start one. It joins the
