@@ -133,6 +133,8 @@ std::size_t checkContent(Application& app) {
         if (auto* tmpl = assets.load<Template>(rel)) instantiateInto(scratch, *tmpl);
       } else if (rel.starts_with("assets/") && rel.ends_with(".json")) {
         assets.load(rel);
+      } else if (rel.starts_with("dialogue/") && rel.ends_with(".yarn")) {
+        assets.load(rel);  // compiles the script; each error is logged (and counted) once
       }
     } catch (const std::exception& e) {
       Log::error(assets.displayName((fs::path(assets.contentDir()) / rel).string()) +
