@@ -110,10 +110,20 @@ std::shared_ptr<AsyncOperation> SceneManager::unloadSceneAsync(std::string_view 
     Log::error("cannot unload scene \"" + std::string(name) + "\": it is not loaded");
     return nullptr;
   }
+  return unloadSceneAsync(*scene);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::unloadSceneAsync(Scene& scene) {
+  const bool ours =
+      std::any_of(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
+  if (!ours || !scene.isLoaded()) {
+    Log::error("cannot unload scene \"" + scene.name() + "\": it is not loaded");
+    return nullptr;
+  }
   auto op = std::make_shared<AsyncOperation>();
   op->kind_ = AsyncOperation::Kind::Unload;
-  op->name_ = std::string(name);
-  op->scene_ = scene;
+  op->name_ = scene.name();
+  op->scene_ = &scene;
   operations_.push_back(op);
   return op;
 }
@@ -178,11 +188,17 @@ void SceneManager::unload(Scene& scene) {
 }
 
 void SceneManager::update() {
-  // Operations finish in the order they were started; a load held at its activation gate holds
-  // back the ones behind it.
+  // Operations finish in the order they were started; one held at its activation gate holds back
+  // the ones behind it, which meanwhile get ready, so that two held operations (a swap of two
+  // scenes) can both reach 0.9.
   while (!operations_.empty()) {
     auto op = operations_.front();
     if (op->kind_ == AsyncOperation::Kind::Unload) {
+      if (!op->allowActivation_) {
+        op->progress_ = kLoadedProgress;
+        readAhead();
+        return;
+      }
       if (op->scene_) unload(*op->scene_);
       op->progress_ = 1;
       op->done_ = true;
@@ -190,23 +206,44 @@ void SceneManager::update() {
       continue;
     }
     if (op->progress_ < kLoadedProgress) {
-      op->prepared_ = prepare(op->name_);
-      op->preparedFrame_ = app_.time().frameCount();
-      op->progress_ = kLoadedProgress;
-      if (!op->prepared_) {
-        // Unreadable content: the operation ends without a scene; nothing else changes.
-        op->progress_ = 1;
-        op->done_ = true;
-        operations_.erase(operations_.begin());
-      }
+      if (!read(*op)) operations_.erase(operations_.begin());
       return;
     }
-    if (!op->allowActivation_ || app_.time().frameCount() <= op->preparedFrame_) return;
+    if (!op->allowActivation_) {
+      readAhead();
+      return;
+    }
+    if (app_.time().frameCount() <= op->preparedFrame_) return;
     op->scene_ = &activate(op->name_, op->buildIndex_, op->mode_, op->prepared_.get());
     op->prepared_.reset();
     op->progress_ = 1;
     op->done_ = true;
     operations_.erase(operations_.begin());
+  }
+}
+
+bool SceneManager::read(AsyncOperation& op) {
+  op.prepared_ = prepare(op.name_);
+  op.preparedFrame_ = app_.time().frameCount();
+  op.progress_ = kLoadedProgress;
+  if (op.prepared_) return true;
+  // Unreadable content: the operation ends without a scene; nothing else changes.
+  op.progress_ = 1;
+  op.done_ = true;
+  return false;
+}
+
+void SceneManager::readAhead() {
+  // Unloads have nothing to read; loads read one a frame, as at the front.
+  for (auto it = operations_.begin() + 1; it != operations_.end(); ++it) {
+    AsyncOperation& op = **it;
+    if (op.progress_ >= kLoadedProgress) continue;
+    if (op.kind_ == AsyncOperation::Kind::Unload) {
+      op.progress_ = kLoadedProgress;
+      continue;
+    }
+    if (!read(op)) operations_.erase(it);
+    return;
   }
 }
 

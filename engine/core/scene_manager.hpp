@@ -37,7 +37,8 @@ class AsyncOperation {
   /// 0..1; a load reaches 0.9 once its content is read and holds there until activation.
   float progress() const { return progress_; }
   bool isDone() const { return done_; }
-  /// While false, a finished load holds before creating its objects (default true).
+  /// While false, a finished load holds before creating its objects, and an unload holds before
+  /// removing its scene; both hold at 0.9 (default true).
   bool allowSceneActivation() const { return allowActivation_; }
   void setAllowSceneActivation(bool allow) { allowActivation_ = allow; }
   /// The scene loaded or unloaded (null until a load activates).
@@ -87,8 +88,11 @@ class SceneManager {
                                                  LoadSceneMode mode = LoadSceneMode::Single);
   std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex,
                                                  LoadSceneMode mode = LoadSceneMode::Single);
-  /// Unloads a loaded scene on the next frame; null when no scene of that name is loaded.
+  /// Unloads a loaded scene on the next frame (a held one once it is allowed); null when no scene
+  /// of that name is loaded.
   std::shared_ptr<AsyncOperation> unloadSceneAsync(std::string_view name);
+  /// Unloads this very scene (two loaded scenes may share a name); null when it is not loaded.
+  std::shared_ptr<AsyncOperation> unloadSceneAsync(Scene& scene);
 
   /// An empty scene outside the build list, loaded at once (tests and tools).
   Scene& createScene(std::string name);
@@ -127,6 +131,10 @@ class SceneManager {
   Scene& activate(std::string name, int buildIndex, LoadSceneMode mode, PreparedScene* prepared);
   void unload(Scene& scene);
   bool checkInBuildList(std::string_view name, int& buildIndex) const;
+  /// Reads a load's content (progress 0.9); false, with the operation ended, when it cannot.
+  bool read(AsyncOperation& op);
+  /// Behind an operation held at its gate: the others get ready without finishing.
+  void readAhead();
 
   Application& app_;
   SceneSource* source_ = nullptr;
