@@ -93,6 +93,8 @@ inline Wait seconds(double t) { return Wait{WaitKind::GameSeconds, t, {}, {}}; }
 /// Resume once `t` seconds of unscaled time have passed, whatever the time scale.
 inline Wait realSeconds(double t) { return Wait{WaitKind::RealSeconds, t, {}, {}}; }
 /// Resume on the first frame (from the next one on) on which `pred` is true.
+/// Pass a named predicate when it captures anything that owns memory: GCC 12 destroys the
+/// temporaries of a `co_await` expression twice when the routine is destroyed while it waits.
 inline Wait until(std::function<bool()> pred) { return Wait{WaitKind::Until, 0, std::move(pred), {}}; }
 /// Resume at the end of this frame, after rendering.
 inline Wait endOfFrame() { return Wait{WaitKind::EndOfFrame, 0, {}, {}}; }

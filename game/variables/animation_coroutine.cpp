@@ -87,8 +87,11 @@ engine::Routine AnimationCoroutine::Play(std::string where) {
             self->_animatorIsDone = true;
             watch->stop();
           });
-      co_await engine::until(
-          [this, watched = guard.watch->repeater] { return _animatorIsDone || !watched.alive(); });
+      // Named, not written inline in the co_await (see engine::until).
+      const auto doneOrGone = [this, watched = guard.watch->repeater] {
+        return _animatorIsDone || !watched.alive();
+      };
+      co_await engine::until(doneOrGone);
       if (!_animatorIsDone) co_return;  // the repeater went away: no end event can come
     }
   } else {
