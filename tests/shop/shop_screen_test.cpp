@@ -1,0 +1,134 @@
+// The shipped shop screen: its buttons buy, select and reward through the skins and the coin
+// balance, and the cards show what the player owns, also after a restart.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/assets/content.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/prefs/prefs_key.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/widgets/button.hpp"
+#include "engine/widgets/text_label.hpp"
+
+namespace {
+
+class ShopScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::setEcho(false);
+    unsetenv(engine::PrefsKey::kEnvironmentSetting);
+    char pattern[] = "/tmp/slash-shop-screen-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    config.dataDir = pattern;
+    const char* dir = std::getenv("SLASH_CONTENT_DIR");
+    config.contentDir = dir && *dir ? dir : SLASH_SOURCE_DIR "/content";
+    engine::Screen::setSize(540, 960);
+    open();
+  }
+  void TearDown() override {
+    app.reset();
+    engine::Screen::reset();
+    std::error_code ec;
+    std::filesystem::remove_all(config.dataDir, ec);
+    engine::Log::setEcho(true);
+  }
+
+  // Starts the game on the shop screen (again, over the same saves).
+  void open() {
+    app.reset();
+    app = std::make_unique<engine::Application>(config);
+    ASSERT_TRUE(engine::installContent(*app));
+    std::vector<std::string> list = app->scenes().buildList();
+    list.push_back("shop");
+    app->scenes().setBuildList(list);
+    ASSERT_TRUE(app->scenes().loadScene("shop"));
+    step(0.1);
+  }
+  void step(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) app->step(1.0 / 60);
+  }
+  engine::SceneObject& part(const std::string& card, const std::string& path) {
+    engine::SceneObject* c = app->scenes().activeScene()->findObject(card + " Card", true);
+    if (!c) throw std::runtime_error("no card " + card);
+    engine::Transform* t = c->transform().find(path);
+    if (!t) throw std::runtime_error("no " + path + " on " + card);
+    return t->sceneObject();
+  }
+  std::string text(engine::SceneObject& o) {
+    return o.getComponent<engine::widgets::TextLabel>()->text();
+  }
+  std::string price(const std::string& card) { return text(part(card, "Price")); }
+  std::string selectLabel(const std::string& card) {
+    return text(part(card, "Select Button/Select Label"));
+  }
+  bool buyShown(const std::string& card) { return part(card, "Buy Button").activeSelf(); }
+  void press(engine::SceneObject& button) {
+    button.getComponent<engine::widgets::Button>()->click();
+    step(0.05);
+  }
+  void buy(const std::string& card) { press(part(card, "Buy Button")); }
+  void select(const std::string& card) { press(part(card, "Select Button")); }
+  std::string balance() { return text(*app->scenes().activeScene()->findObject("Balance", true)); }
+
+  engine::ApplicationConfig config;
+  std::unique_ptr<engine::Application> app;
+};
+
+TEST_F(ShopScreen, BuyingSelectingAndARewardShowOnTheCardsAndLast) {
+  EXPECT_EQ(balance(), "150");
+  struct Card {
+    const char* name;
+    const char* price;
+    const char* select;
+    bool buyShown;
+  };
+  const Card fresh[] = {{"Ronin", "Owned", "Selected", false},
+                        {"Ember", "100 coins", "Locked", true},
+                        {"Jade", "300 coins", "Locked", true}};
+  for (const Card& c : fresh) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(price(c.name), c.price);
+    EXPECT_EQ(selectLabel(c.name), c.select);
+    EXPECT_EQ(buyShown(c.name), c.buyShown);
+  }
+
+  buy("Jade");  // too dear
+  select("Jade");
+  EXPECT_EQ(balance(), "150");
+  EXPECT_EQ(price("Jade"), "300 coins");
+  EXPECT_EQ(selectLabel("Ronin"), "Selected");
+
+  buy("Ember");
+  select("Ember");
+  EXPECT_EQ(balance(), "50");
+  EXPECT_EQ(price("Ember"), "Owned");
+  EXPECT_FALSE(buyShown("Ember"));
+  EXPECT_EQ(selectLabel("Ember"), "Selected");
+  EXPECT_EQ(selectLabel("Ronin"), "Select");
+
+  press(*app->scenes().activeScene()->findObject("Reward Button", true));
+  step(0.4);
+  EXPECT_EQ(balance(), "50");  // the first coin is still in the air
+  step(3);
+  EXPECT_EQ(balance(), "75");
+
+  open();
+  EXPECT_EQ(balance(), "75");
+  EXPECT_EQ(price("Ember"), "Owned");
+  EXPECT_EQ(selectLabel("Ember"), "Selected");
+  EXPECT_EQ(selectLabel("Ronin"), "Select");
+}
+
+}  // namespace
