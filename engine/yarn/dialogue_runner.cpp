@@ -77,7 +77,9 @@ void DialogueRunner::onStart() {
 }
 
 void DialogueRunner::onDisable() {
-  Stop();
+  // Quietly: a runner is disabled when its scene unloads, and the listeners of its completion
+  // may be going away with it.
+  halt();
 }
 
 void DialogueRunner::StartDialogue() {
@@ -111,12 +113,17 @@ void DialogueRunner::StartDialogue(const std::string& node) {
 
 void DialogueRunner::Stop() {
   if (!running_) return;
+  halt();
+  onDialogueComplete.invoke();
+}
+
+void DialogueRunner::halt() {
+  if (!running_) return;
   if (dialogue_) dialogue_->stop();
   running_ = false;
   wait_ = Wait::None;
   options_.clear();
   ++run_;
-  onDialogueComplete.invoke();
 }
 
 void DialogueRunner::finish() {

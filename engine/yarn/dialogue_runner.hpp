@@ -85,11 +85,13 @@ class DialogueRunner final : public Component {
 
   void onStart() override;
   void onFrameTick() override;
+  /// Stops a running dialogue without raising onDialogueComplete.
   void onDisable() override;
 
   static void reflect(TypeInfo<DialogueRunner>& t);
 
  private:
+  void halt();
   enum class Wait { None, Line, Options, Command, Timer };
   void advance();
   void dispatch(const std::string& text);

@@ -77,7 +77,6 @@ class RunnerTest : public ::testing::Test {
   }
   std::vector<std::string> take() { return std::exchange(events, {}); }
 
-  // Before the application: a runner torn down with it still reports its dialogue complete.
   std::vector<std::string> events;
   engine::Application app;
   engine::Scene& scene = app.scenes().createScene("chat");
@@ -254,6 +253,16 @@ TEST_F(RunnerTest, ADialogueRestartedWhenOneCompletesRuns) {
   runner.ContinueDialogue();
   EXPECT_EQ(take(), (std::vector<std::string>{"start", "line first", "line end", "complete",
                                               "start", "line second"}));
+}
+
+TEST_F(RunnerTest, ADisabledRunnerStopsQuietly) {
+  // A scene unload disables its runner while the listeners may already be gone.
+  DialogueRunner& runner = makeRunner(node("one\ntwo"));
+  runner.StartDialogue();
+  take();
+  runner.sceneObject().setActive(false);
+  EXPECT_FALSE(runner.IsDialogueRunning());
+  EXPECT_TRUE(take().empty());
 }
 
 TEST_F(RunnerTest, AMissingStartNodeIsReportedOnce) {
