@@ -126,14 +126,6 @@ void DialogueRunner::halt() {
   ++run_;
 }
 
-void DialogueRunner::finish() {
-  running_ = false;
-  wait_ = Wait::None;
-  options_.clear();
-  ++run_;
-  onDialogueComplete.invoke();
-}
-
 void DialogueRunner::ContinueDialogue() {
   if (!running_ || wait_ != Wait::Line) return;  // a "next" tap between lines is no fault
   wait_ = Wait::None;
@@ -226,7 +218,7 @@ void DialogueRunner::advance() {
                  "\": its variable storage is gone; the dialogue stops");
       dialogue_.reset();
       dialogueStorage_ = nullptr;
-      finish();
+      Stop();
       break;
     }
     const DialogueEvent& e = dialogue_->next();
@@ -272,7 +264,7 @@ void DialogueRunner::advance() {
         dispatch(std::string(e.command));
         break;
       case EventKind::DialogueComplete:
-        finish();
+        Stop();
         break;
     }
   }

@@ -95,7 +95,6 @@ class DialogueRunner final : public Component {
   enum class Wait { None, Line, Options, Command, Timer };
   void advance();
   void dispatch(const std::string& text);
-  void finish();
   void loadAuthoredProgram();
   std::string nodeWhere() const;  // "intro.yarn: node Start: " for error lines
 
