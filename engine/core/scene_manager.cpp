@@ -120,6 +120,10 @@ std::shared_ptr<AsyncOperation> SceneManager::unloadSceneAsync(Scene& scene) {
     Log::error("cannot unload scene \"" + scene.name() + "\": it is not loaded");
     return nullptr;
   }
+  if (isPersistent(scene)) {
+    Log::error("cannot unload scene \"" + scene.name() + "\": it outlives every load");
+    return nullptr;
+  }
   auto op = std::make_shared<AsyncOperation>();
   op->kind_ = AsyncOperation::Kind::Unload;
   op->name_ = scene.name();
@@ -136,7 +140,16 @@ Scene& SceneManager::createScene(std::string name) {
   return scene;
 }
 
+Scene& SceneManager::persistentScene() {
+  if (persistent_) return *persistent_;
+  scenes_.push_back(std::make_unique<Scene>(app_, "DontDestroyOnLoad", -1));
+  Scene::touchStructure();
+  persistent_ = scenes_.back().get();
+  return *persistent_;
+}
+
 bool SceneManager::setActiveScene(Scene& scene) {
+  if (isPersistent(scene)) return false;
   for (auto& s : scenes_)
     if (s.get() == &scene) {
       active_ = &scene;
@@ -160,7 +173,7 @@ Scene* SceneManager::getSceneByBuildIndex(int buildIndex) const {
 Scene& SceneManager::activate(std::string name, int buildIndex, LoadSceneMode mode,
                               PreparedScene* prepared) {
   if (mode == LoadSceneMode::Single) {
-    while (!scenes_.empty()) unload(*scenes_.back());
+    for (Scene* s = lastTransient(); s; s = lastTransient()) unload(*s);
   }
   scenes_.push_back(std::make_unique<Scene>(app_, std::move(name), buildIndex));
   Scene::touchStructure();
@@ -182,9 +195,21 @@ void SceneManager::unload(Scene& scene) {
   app_.notifySceneUnloading(scene);
   scene.destroyAll();
   if (active_ == &scene) active_ = nullptr;
+  if (persistent_ == &scene) persistent_ = nullptr;
   std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
   Scene::touchStructure();
-  if (!active_ && !scenes_.empty()) active_ = scenes_.front().get();
+  if (!active_)
+    for (auto& s : scenes_)
+      if (!isPersistent(*s)) {
+        active_ = s.get();
+        break;
+      }
+}
+
+Scene* SceneManager::lastTransient() const {
+  for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
+    if (!isPersistent(**it)) return it->get();
+  return nullptr;
 }
 
 void SceneManager::update() {

@@ -97,6 +97,12 @@ class SceneManager {
   /// An empty scene outside the build list, loaded at once (tests and tools).
   Scene& createScene(std::string name);
 
+  /// The scene of objects that outlive every load (services made at start-up, overlays shown
+  /// across screens): made on first use, never the active scene, left alone by single loads and
+  /// unloads; only `unloadAll` removes it.
+  Scene& persistentScene();
+  bool isPersistent(const Scene& scene) const { return &scene == persistent_; }
+
   Scene* activeScene() const { return active_; }
   bool setActiveScene(Scene& scene);
   bool isLoaded(std::string_view name) const { return getSceneByName(name) != nullptr; }
@@ -130,6 +136,8 @@ class SceneManager {
   std::unique_ptr<PreparedScene> prepare(std::string_view name);
   Scene& activate(std::string name, int buildIndex, LoadSceneMode mode, PreparedScene* prepared);
   void unload(Scene& scene);
+  /// The last loaded scene that is not the persistent one.
+  Scene* lastTransient() const;
   bool checkInBuildList(std::string_view name, int& buildIndex) const;
   /// Reads a load's content (progress 0.9); false, with the operation ended, when it cannot.
   bool read(AsyncOperation& op);
@@ -142,6 +150,7 @@ class SceneManager {
   std::vector<std::pair<std::string, std::function<void(Scene&)>>> codeScenes_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;
+  Scene* persistent_ = nullptr;
   std::vector<std::shared_ptr<AsyncOperation>> operations_;
   struct DeferredLoad {
     std::string name;

@@ -402,6 +402,28 @@ TEST_F(Scenes, ActiveSceneFollowsUnloads) {
   EXPECT_EQ(scenes.activeScene()->name(), "menu");
 }
 
+TEST_F(Scenes, ThePersistentSceneOutlivesEveryLoadAndIsNeverActive) {
+  Scene& keep = scenes.persistentScene();
+  EXPECT_EQ(&scenes.persistentScene(), &keep);
+  addRecorder(keep, "keep");
+  ASSERT_TRUE(scenes.loadScene("menu"));
+  EXPECT_EQ(scenes.activeScene()->name(), "menu");
+  EXPECT_FALSE(scenes.setActiveScene(keep));
+  ASSERT_TRUE(scenes.loadScene("level1"));  // Single
+  app.step(0.02);
+  EXPECT_EQ(loadedNames(), (std::vector<std::string>{"DontDestroyOnLoad", "level1"}));
+  {
+    QuietErrors quiet;
+    EXPECT_EQ(scenes.unloadSceneAsync(keep), nullptr);
+  }
+  scenes.unloadSceneAsync("level1");
+  app.step(0.02);
+  EXPECT_EQ(scenes.activeScene(), nullptr);  // the persistent scene does not stand in
+  EXPECT_EQ(scenes.findObjectOfType<test::Recorder>(), keep.findObjectOfType<test::Recorder>());
+  Lines keepLines = linesOf("keep");
+  EXPECT_EQ(std::count(keepLines.begin(), keepLines.end(), "keep.destroy"), 0);
+}
+
 TEST_F(Scenes, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
   scenes.loadScene("menu");
   auto op = scenes.loadSceneAsync("level1");
