@@ -30,6 +30,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     if (a == "--headless") cl.headless = true;
     else if (a == "--check-content") cl.checkContent = true;
     else if (a == "--bot") cl.bot = true;
+    else if (a == "--dev") cl.dev = true;
     else if (a == "--help" || a == "-h") cl.help = true;
     else if (a == "--scene") {
       if (!value(v)) return std::nullopt;
@@ -109,6 +110,7 @@ std::string usage() {
          "                      level)\n"
          "  --input TYPE        start with input type TYPE: Tactical, Action, Mixed or\n"
          "                      Consecutive\n"
+         "  --dev               show the HUD's developer slider and test texts\n"
          "  --bot               a bot plays the levels (Tactical input), following continue\n"
          "  --levels N          with --bot: play N levels, then exit (headless default: 1)\n"
          "  --bot-timeout S     with --bot: a level not won in S game seconds is lost and the\n"

@@ -24,6 +24,7 @@ struct CommandLine {
   std::string record;  ///< replay file written with the run's pointer, empty for none
   std::string replay;  ///< replay or input script played as the pointer, empty for none
   bool bot = false;
+  bool dev = false;                   ///< developer tools in the HUD
   std::optional<long> levels;         ///< bot: levels to play (headless default: 1)
   double botTimeout = 180;            ///< bot: game seconds before a level counts as lost
 };

@@ -35,7 +35,7 @@ void pumpEvents(engine::Application& application, const engine::render::RenderWi
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE && !(widgets && widgets->focusedField())) {
-          application.quit();
+          if (!application.backKeyClaimed()) application.quit();
         } else if (widgets) {
           if (e.key.keysym.sym == SDLK_BACKSPACE)
             widgets->pressKey(engine::widgets::EditKey::Backspace);

@@ -20,6 +20,8 @@
 #include "engine/render/render_system.hpp"
 #include "game/bot/level_runner.hpp"
 #include "game/gameplay/player_input.hpp"
+#include "game/levels/game_flow.hpp"
+#include "game/ui/static_helper.hpp"
 #include "game/services/local_ad_provider.hpp"
 
 namespace {
@@ -93,6 +95,9 @@ int main(int argc, char** argv) {
   if (!engine::installContent(application) && application.scenes().buildList().empty()) return 1;
   // No ad network on the desktop: a local provider logs the ads it is asked for.
   velloro_sdk::installLocalAdProvider(config.contentDir);
+  // The screens and the way between them live across every scene load.
+  project::level_management::GameFlow::install(application);
+  project::ui::StaticHelper::devMode = cl->dev;
   auto& scenes = application.scenes();
   if (cl->scene && scenes.buildIndexOf(*cl->scene) < 0 && sceneFileExists(*cl, *cl->scene)) {
     // Fixture and test scenes stay out of build.json; --scene may still start one. It joins the

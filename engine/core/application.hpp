@@ -73,6 +73,10 @@ class Application {
   /// Asks the main loop to stop after this frame.
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  /// The back key (Escape, a phone's back button) quits unless something claims it; the game's
+  /// screen flow does, and reads the key itself to go one screen back.
+  void claimBackKey(bool claimed) { backKeyClaimed_ = claimed; }
+  bool backKeyClaimed() const { return backKeyClaimed_; }
 
   /// Queues `onStart` for a component enabled for the first time.
   void queueStart(Component& component);
@@ -97,6 +101,7 @@ class Application {
   std::vector<ObjectHandle> pendingDestroys_;
   bool inFrame_ = false;
   bool quitRequested_ = false;
+  bool backKeyClaimed_ = false;
   Application* previous_ = nullptr;
 };
 

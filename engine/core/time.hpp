@@ -16,6 +16,11 @@ class Time {
   float timeScale() const { return timeScale_; }
   void setTimeScale(float scale);
 
+  /// A paused clock runs no game time at all, whatever the time scale says: the writers of the
+  /// scale (freezes, slow motion) keep their say for when it resumes. Unscaled time goes on.
+  bool paused() const { return paused_; }
+  void setPaused(bool paused) { paused_ = paused; }
+
   /// Scaled seconds of this frame; inside a physics tick, the fixed step.
   float deltaTime() const { return inPhysicsStep_ ? fixedDeltaTime_ : deltaTime_; }
   /// Real seconds of this frame, capped at `kMaximumDeltaTime`, whatever the time scale.
@@ -55,6 +60,7 @@ class Time {
   std::uint64_t frameCount_ = 0;
   std::uint64_t physicsSteps_ = 0;
   bool inPhysicsStep_ = false;
+  bool paused_ = false;
 };
 
 }  // namespace engine

@@ -364,6 +364,7 @@ void EnemyController::processSlash(bool die) {
   ignoreCollision();
   player->ignoreCollision();
   const int combo = ui ? ui->didSlash(transform().position()) : 1;
+  if (die && ui) ui->enemyKilled(combo);
   player->receiveKill();
   if (visuals_) visuals_->slashed(combo - 1);
   const float s = 1 + 0.125f * static_cast<float>(combo - 1);

@@ -131,6 +131,12 @@ std::string PlayerInput::swapInput() {
   return std::string(inputTypeName(type_));
 }
 
+void PlayerInput::setInputType(InputType type) {
+  type_ = type;
+  typeCurr_ = type;
+  if (typePerm) typePerm->SetValue(static_cast<std::int32_t>(type));
+}
+
 std::string PlayerInput::getInputName() const {
   return std::string(inputTypeName(type_));
 }

@@ -52,6 +52,8 @@ class PlayerInput final : public engine::Component {
   /// Tactical), stores it in `typePerm` and returns its name.
   float tacticalDragMultiplier() const { return tacticalDragMul; }
   std::string swapInput();
+  /// Switches to `type` (the settings screen) and stores it.
+  void setInputType(InputType type);
   /// The name of the chosen type.
   std::string getInputName() const;
   /// Every contact of the player that begins; `enemy` is null for walls and props, which move a

@@ -6,6 +6,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "game/levels/detail/scene_checks.hpp"
+#include "game/levels/level_list.hpp"
 
 namespace project {
 
@@ -15,7 +16,9 @@ void LevelLoader::reflect(engine::TypeInfo<LevelLoader>& t) {
       .field("_allowSceneActivation", &LevelLoader::_allowSceneActivation)
       .field("_progress", &LevelLoader::_progress)
       .field("_levelScenes", &LevelLoader::_levelScenes)
-      .field("_randomLevelScenes", &LevelLoader::_randomLevelScenes);
+      .field("_randomLevelScenes", &LevelLoader::_randomLevelScenes)
+      .field("_levelList", &LevelLoader::_levelList)
+      .method<std::int32_t>("LoadLevel", &LevelLoader::LoadLevel);
 }
 
 void LevelLoader::resetForTests() {
@@ -28,6 +31,10 @@ std::string LevelLoader::where() const {
 }
 
 void LevelLoader::onCreate() {
+  if (const auto* list = _levelList.get()) {
+    _levelScenes = list->orderedLevels();
+    _randomLevelScenes = list->randomPool();
+  }
   if (auto* loaded = _levelLoadedSinceGameLaunch.get())
     loaded->SetValue(true);
   else

@@ -18,6 +18,9 @@
 #include "game/variables/reference_behaviour.hpp"
 
 namespace project {
+namespace level_management {
+class LevelList;
+}
 
 /// Level index n (counted from 1) is `_levelScenes[n - 1]`; every level past that list is drawn
 /// from `_randomLevelScenes`, seeded with the index so that a level always gets the same scene,
@@ -56,6 +59,10 @@ class LevelLoader final
   /// Only `newValue` counts: it names the level to go to.
   void OnValueChanged(const std::int32_t& oldValue, const std::int32_t& newValue) override;
 
+  /// Goes to level `number` as a change of the index to it would, also when the index already
+  /// holds it (a replay from the map).
+  void LoadLevel(std::int32_t number) { OnValueChanged(number, number); }
+
   /// Waits for the gate, then starts the additive load of `scene` and follows it.
   engine::Routine LoadScene(std::string scene);
   /// Writes the progress and the gate into the load each frame; once it is done and activated,
@@ -76,6 +83,8 @@ class LevelLoader final
   engine::Ref<common::variables::FloatVariable> _progress;
   std::vector<std::string> _levelScenes;
   std::vector<std::string> _randomLevelScenes;
+  /// When set, the two lists come from the game's level list instead.
+  engine::Ref<level_management::LevelList> _levelList;
   engine::RoutineHandle _waitForSceneActivationRoutine;
 
   static inline std::shared_ptr<engine::AsyncOperation> loadSceneOperation_;

@@ -15,6 +15,7 @@ class InGameAnalytics final : public engine::Component {
 
   /// Build index of the active scene + 1 (a scene outside the build list counts as level 0).
   int levelNumber() const;
+  bool reports() const;
 
   static void reflect(engine::TypeInfo<InGameAnalytics>& t) {
     t.method("SendLevelStart", &InGameAnalytics::SendLevelStart)

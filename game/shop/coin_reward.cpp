@@ -11,7 +11,8 @@ void CoinReward::reflect(engine::TypeInfo<CoinReward>& t) {
       .field("_target", &CoinReward::_target)
       .field("_balance", &CoinReward::_balance)
       .field("_amount", &CoinReward::_amount)
-      .method("Play", &CoinReward::Play);
+      .method("Play", &CoinReward::Play)
+      .method<std::int32_t>("Give", &CoinReward::Give);
 }
 
 void CoinReward::Play() {

@@ -1,6 +1,8 @@
 /// Awards coins with the flying-coin effect: the balance rises by one as each coin lands.
 #pragma once
 
+#include <utility>
+
 #include <cstdint>
 
 #include "engine/assets/reflect.hpp"
@@ -20,6 +22,12 @@ class CoinReward : public engine::Component {
   /// Flies `_amount` coins from `_source` to `_target` through `_coinDoober`, adding 1 to
   /// `_balance` per arrival. Missing fields are logged once and the reward is not given.
   void Play();
+  /// `Play` for `amount` coins instead of `_amount` (a reward worked out in play).
+  void Give(std::int32_t amount) {
+    const std::int32_t authored = std::exchange(_amount, amount);
+    Play();
+    _amount = authored;
+  }
 
   /// Coins of the running rewards that have not arrived yet.
   std::int32_t Pending() const { return pending_; }

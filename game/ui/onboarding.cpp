@@ -9,6 +9,7 @@
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/text_label.hpp"
+#include "game/levels/game_flow.hpp"
 
 namespace project::ui {
 
@@ -61,7 +62,9 @@ void Onboarding::onStart() {
   setShown(tutFinger.get(), false);
   setShown(text.get(), false);
   const engine::Scene* active = app().scenes().activeScene();
-  const int index = active ? active->buildIndex() : scene().buildIndex();
+  int index = active ? active->buildIndex() : scene().buildIndex();
+  // In the game the hints follow the level list: level n has index n - 1.
+  if (const auto* flow = level_management::GameFlow::current()) index = flow->currentLevel() - 1;
   if (index == kSwipeLevel)
     doSeq();
   else if (index == kMultiLevel)

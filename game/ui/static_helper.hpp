@@ -9,6 +9,9 @@ class StaticHelper {
   /// next level is drawn at random. Never stored, never cleared while the game runs.
   static inline bool finishedAllLevels = false;
 
+  /// Developer runs (`--dev`) show the HUD's tuning slider and test texts.
+  static inline bool devMode = false;
+
   /// Back to the state of a fresh process (tests only).
   static void resetForTests() { finishedAllLevels = false; }
 };

@@ -23,6 +23,10 @@
 #include "game/feel/screen_shake.hpp"
 #include "game/gameplay/enemy_manager.hpp"
 #include "game/gameplay/player_input.hpp"
+#include "game/levels/game_flow.hpp"
+#include "game/levels/level_list.hpp"
+#include "game/services/advertisement_manager.hpp"
+#include "game/shop/coin_reward.hpp"
 #include "game/ui/onboarding.hpp"
 #include "game/ui/static_helper.hpp"
 
@@ -77,6 +81,17 @@ void UIManager::reflect(engine::TypeInfo<UIManager>& t) {
       .field("comboPrefab", &UIManager::comboPrefab)
       .field("testSlider", &UIManager::testSlider)
       .field("testText", &UIManager::testText)
+      .field("pauseButton", &UIManager::pauseButton)
+      .field("pausePanel", &UIManager::pausePanel)
+      .field("coinsText", &UIManager::coinsText)
+      .field("coinReward", &UIManager::coinReward)
+      .field("doubleButton", &UIManager::doubleButton)
+      .method("pause", &UIManager::pause)
+      .method("resume", &UIManager::resume)
+      .method("goHome", &UIManager::goHome)
+      .method("openSettings", &UIManager::openSettings)
+      .method("openShop", &UIManager::openShop)
+      .method("doubleCoins", &UIManager::doubleCoins)
       .method("restartLevel", &UIManager::restartLevel)
       .method("progressLevel", &UIManager::progressLevel)
       .method("swapInput", &UIManager::swapInput)
@@ -104,7 +119,13 @@ void UIManager::onCreate() {
   reportMissing("continueButton", !continueButton, "the game-over panel has no continue button");
   reportMissing("confettiParent", !confettiParent, "the game-over confetti is skipped");
   reportMissing("comboPrefab", !comboPrefab, "combo popups are skipped");
-  reportMissing("testText", !testText, "the test slider's value is not shown");
+  // The tuning slider and its text are for developers only.
+  if (!StaticHelper::devMode) {
+    if (testSlider) testSlider->sceneObject().setActive(false);
+    if (testText) testText->sceneObject().setActive(false);
+  }
+  if (pausePanel) pausePanel->setActive(false);
+  if (doubleButton) doubleButton->setActive(false);
 }
 
 void UIManager::onStart() {
@@ -115,8 +136,16 @@ void UIManager::onStart() {
   enemies = scenes.findObjectOfType<EnemyManager>();
 
   if (inputButtonTxt && input) inputButtonTxt->setText(input->getInputName());
-  if (levelText)
-    levelText->setText("Level " + std::to_string(activeBuildIndex(app(), scene()) + 1));
+  if (levelText) {
+    using level_management::GameFlow;
+    if (const GameFlow* flow = GameFlow::current(); flow && flow->levels()) {
+      // Only levels have a number; a test arena or a preview shows no caption.
+      const int n = flow->currentLevel();
+      levelText->setText(n > 0 ? flow->levels()->titleOf(n) : std::string());
+    } else {
+      levelText->setText("Level " + std::to_string(activeBuildIndex(app(), scene()) + 1));
+    }
+  }
 }
 
 void UIManager::onFrameTick() {
@@ -125,6 +154,9 @@ void UIManager::onFrameTick() {
 }
 
 void UIManager::onLateTick() {
+  // The settings screen may switch the input type while the level is paused.
+  if (inputButtonTxt && input && inputButtonTxt->text() != input->getInputName())
+    inputButtonTxt->setText(input->getInputName());
   if (levelProgress && enemies) levelProgress->setValue(enemies->getProgression());
 }
 
@@ -192,6 +224,14 @@ void UIManager::gameOver() {
 
   if (continueButton) continueButton->setEnabled(false);
   if (gameOverGroup) gameOverGroup->alpha = 0;
+  if (pauseButton) pauseButton->setActive(false);
+  if (auto* flow = level_management::GameFlow::current()) {
+    wonCoins_ = levelCoins_ + flow->levelWon();
+    if (coinsText) coinsText->setText("+" + std::to_string(wonCoins_));
+    auto* ads = velloro_sdk::Advertisement();
+    if (doubleButton && ads && ads->IsRewardedVideoAvailable() && wonCoins_ > 0)
+      doubleButton->setActive(true);
+  }
   if (gameOverParent) gameOverParent->setActive(true);
 
   tw::TweenManager& tweens = tw::TweenManager::of(app());
@@ -209,6 +249,8 @@ void UIManager::gameOver() {
   tw::Sequence reveal = tweens.sequence();
   reveal.appendInterval(kRevealWait).appendCallback([this] {
     if (confettiParent) confettiParent->setActive(true);
+    // The coins fly into the balance as the panel comes up.
+    if (coinReward && wonCoins_ > 0) coinReward->Give(wonCoins_);
   });
   if (gameOverGroup)
     reveal.append(tw::fade(*gameOverGroup, 1.f, kRevealFade));
@@ -225,10 +267,18 @@ void UIManager::gameOver() {
 }
 
 void UIManager::restartLevel() {
+  if (auto* flow = level_management::GameFlow::current()) {
+    flow->RestartLevel();
+    return;
+  }
   app().scenes().loadScene(activeBuildIndex(app(), scene()), engine::LoadSceneMode::Single);
 }
 
 void UIManager::progressLevel() {
+  if (auto* flow = level_management::GameFlow::current()) {
+    flow->NextLevel();
+    return;
+  }
   engine::SceneManager& scenes = app().scenes();
   const int current = activeBuildIndex(app(), scene());
   const int count = scenes.sceneCountInBuildSettings();
@@ -255,6 +305,71 @@ void UIManager::swapInput() {
 void UIManager::changeTestSlider(float val) {
   if (testText) testText->setText(engine::widgets::plainNumber(val));
   if (input) input->consecSwipeDelta = val;
+}
+
+void UIManager::enemyKilled(std::int32_t combo) {
+  if (const auto* flow = level_management::GameFlow::current())
+    levelCoins_ += flow->coinsForKill(combo);
+}
+
+void UIManager::pause() {
+  if (paused_ || gameOverShown_) return;
+  paused_ = true;
+  app().time().setPaused(true);
+  if (input) input->setEnabled(false);
+  if (pausePanel) pausePanel->setActive(true);
+  if (pauseButton) pauseButton->setActive(false);
+}
+
+void UIManager::resume() {
+  if (!paused_) return;
+  paused_ = false;
+  app().time().setPaused(false);
+  if (input && !gameOverShown_) input->setEnabled(true);
+  if (pausePanel) pausePanel->setActive(false);
+  if (pauseButton) pauseButton->setActive(true);
+}
+
+void UIManager::backPressed() {
+  if (gameOverShown_)
+    goHome();
+  else if (paused_)
+    resume();
+  else
+    pause();
+}
+
+void UIManager::goHome() {
+  if (auto* flow = level_management::GameFlow::current()) flow->GoHome();
+}
+
+void UIManager::openSettings() {
+  if (auto* flow = level_management::GameFlow::current()) flow->OpenSettings();
+}
+
+void UIManager::openShop() {
+  if (auto* flow = level_management::GameFlow::current()) flow->OpenShop();
+}
+
+void UIManager::doubleCoins() {
+  if (doubled_ || wonCoins_ <= 0) return;
+  auto* ads = velloro_sdk::Advertisement();
+  if (!ads) return;
+  doubled_ = true;
+  if (doubleButton) doubleButton->setActive(false);
+  const engine::Ref<UIManager> self(this);
+  ads->ShowRewardedVideo([self](bool rewarded) {
+    UIManager* ui = self.get();
+    if (!ui) return;
+    if (!rewarded) {
+      // Not watched to the end: the offer stays.
+      ui->doubled_ = false;
+      if (ui->doubleButton) ui->doubleButton->setActive(true);
+      return;
+    }
+    if (ui->coinReward) ui->coinReward->Give(ui->wonCoins_);
+    if (ui->coinsText) ui->coinsText->setText("+" + std::to_string(2 * ui->wonCoins_));
+  });
 }
 
 engine::widgets::Button* UIManager::continueButtonWidget() const {

@@ -27,6 +27,7 @@ class HapticEvent;
 }
 
 namespace project {
+class CoinReward;
 class EnemyManager;
 class HitStop;
 class PlayerInput;
@@ -55,6 +56,26 @@ class UIManager final : public engine::Component {
   void progressLevel();
   /// Switches the player to the next input type and shows its name on the input button.
   void swapInput();
+  /// A kill of the current touch's combo: its coins join the level's purse (paid at the win).
+  void enemyKilled(std::int32_t combo);
+  /// Coins earned by kills in this level so far.
+  std::int32_t levelCoins() const { return levelCoins_; }
+  /// Coins the win paid (kills and the win itself), once the game-over panel is open.
+  std::int32_t wonCoins() const { return wonCoins_; }
+
+  /// The pause button: stops the game clock and shows the pause panel.
+  void pause();
+  void resume();
+  bool paused() const { return paused_; }
+  /// The back key in a level: pauses, resumes, or leaves the won level for home.
+  void backPressed();
+  /// The panels' buttons; they go through the game's screen flow when there is one.
+  void goHome();
+  void openSettings();
+  void openShop();
+  /// Plays a rewarded ad; when it completes, the win's coins are paid once more.
+  void doubleCoins();
+
   /// The developer slider: shows `val` and writes it to the input's consecutive swipe delta.
   void changeTestSlider(float val);
 
@@ -90,7 +111,16 @@ class UIManager final : public engine::Component {
   engine::Ref<engine::Template> comboPrefab;
   engine::Ref<engine::widgets::Slider> testSlider;
   engine::Ref<engine::widgets::TextLabel> testText;
+  engine::Ref<engine::SceneObject> pauseButton;
+  engine::Ref<engine::SceneObject> pausePanel;
+  engine::Ref<engine::widgets::TextLabel> coinsText;
+  engine::Ref<CoinReward> coinReward;
+  engine::Ref<engine::SceneObject> doubleButton;
   std::int32_t comboCount_ = 0;
+  std::int32_t levelCoins_ = 0;
+  std::int32_t wonCoins_ = 0;
+  bool paused_ = false;
+  bool doubled_ = false;
 
   bool gameOverShown_ = false;
   mutable bool reportedBadPopup_ = false;

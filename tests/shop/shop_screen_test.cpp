@@ -21,6 +21,8 @@
 #include "engine/render/screen.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/text_label.hpp"
+#include "engine/assets/asset_database.hpp"
+#include "game/variables/int_variable.hpp"
 
 namespace {
 
@@ -36,6 +38,11 @@ class ShopScreen : public ::testing::Test {
     config.contentDir = dir && *dir ? dir : SLASH_SOURCE_DIR "/content";
     engine::Screen::setSize(540, 960);
     open();
+    // A player who has earned 150 coins in play.
+    app->subsystem<engine::AssetDatabase>()
+        .load<common::variables::IntVariable>("assets/shop/coins")
+        ->SetValue(150);
+    step(0.05);
   }
   void TearDown() override {
     app.reset();

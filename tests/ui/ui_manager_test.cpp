@@ -285,7 +285,7 @@ TEST(Hud, EachMissingWidgetIsReportedOnceAndItsPartIsSkipped) {
   const std::vector<std::string> fields = {"haptic",         "gameOverParent", "inputButtonTxt",
                                            "blinkImg",       "levelText",      "levelProgress",
                                            "gameOverGroup",  "continuePrompt", "continueButton",
-                                           "confettiParent", "comboPrefab",    "testText"};
+                                           "confettiParent", "comboPrefab"};
   HudWorld w(HudOptions::patched([&](Json& doc) {
     Json& ui = test::uiFields(doc);
     for (const std::string& f : fields) ui.erase(f);
