@@ -18,6 +18,7 @@
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/render/render_system.hpp"
+#include "game/bot/game_runner.hpp"
 #include "game/bot/level_runner.hpp"
 #include "game/gameplay/player_input.hpp"
 #include "game/levels/game_flow.hpp"
@@ -125,7 +126,18 @@ int main(int argc, char** argv) {
   const std::uint64_t firstFrame = application.time().frameCount();
   int status = 0;
   std::optional<project::bot::LevelRunner> runner;
-  if (cl->bot) {
+  std::optional<project::bot::GameRunner> game;
+  if (cl->bot && !cl->scene && project::level_management::GameFlow::current()) {
+    // The bot plays the game from the home screen, as a player would.
+    project::bot::GameRunOptions options;
+    options.timeout = cl->botTimeout;
+    options.bot.seed = cl->seed;
+    if (cl->levels)
+      options.levels = static_cast<int>(*cl->levels);
+    else if (!windowed)
+      options.levels = 1;
+    game.emplace(application, options);
+  } else if (cl->bot) {
     project::bot::LevelRunOptions options;
     options.timeout = cl->botTimeout;
     options.bot.seed = cl->seed;
@@ -136,7 +148,13 @@ int main(int argc, char** argv) {
       options.levels = 1;
     runner.emplace(application, options);
   }
-  if (runner && windowed) {
+  if (game && windowed) {
+    status = app::runWindowed(application, *cl,
+                              {[&] { game->beforeFrame(); }, [&] { game->afterFrame(); },
+                               [&] { return game->done(); }});
+  } else if (game) {
+    game->runHeadless(cl->dt, cl->frames);
+  } else if (runner && windowed) {
     status = app::runWindowed(application, *cl,
                               {[&] { runner->beforeFrame(); }, [&] { runner->afterFrame(); },
                                [&] { return runner->done(); }});
@@ -153,6 +171,22 @@ int main(int argc, char** argv) {
   const double wallSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
+  if (game) {
+    game->stop();
+    for (const auto& level : game->reports())
+      std::fprintf(stderr, "bot: level %d (%s) %s in %.1f s, %d kills, %d coins, skin %s\n",
+                   level.level, level.scene.c_str(), level.won ? "won" : "not won",
+                   level.gameSeconds, level.enemiesKilled, level.coins.value_or(0),
+                   level.skin.c_str());
+    const auto& summary = game->summary();
+    std::fprintf(stderr, "bot: %d chat%s, %zu purchase%s\n", summary.chats,
+                 summary.chats == 1 ? "" : "s", summary.purchases.size(),
+                 summary.purchases.size() == 1 ? "" : "s");
+    if (!cl->report.empty() && !writeReport(cl->report, game->toJson())) return 1;
+    for (const auto& level : game->reports())
+      if (!level.won && status == 0) status = 3;
+    return status;
+  }
   if (runner) {
     runner->stop();
     const auto& levels = runner->reports();

@@ -111,10 +111,12 @@ class SceneManager {
   /// Loaded scenes in load order.
   const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
 
+  /// The newest scene is searched first: a level loaded beside the one it replaces finds its
+  /// own player, HUD and camera, not those of the scene about to go.
   template <class T>
   T* findObjectOfType(bool includeInactive = false) const {
-    for (const auto& s : scenes_)
-      if (T* t = s->findObjectOfType<T>(includeInactive)) return t;
+    for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
+      if (T* t = (*it)->findObjectOfType<T>(includeInactive)) return t;
     return nullptr;
   }
   template <class T>

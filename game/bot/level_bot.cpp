@@ -480,7 +480,7 @@ void LevelBot::beforeFrame() {
   }
   if (levelWon()) {
     dashing_ = false;
-    if (clickContinue()) playStep();
+    if (config_.clickContinue && clickContinue()) playStep();
     return;
   }
   PlayerController* player = player_.get();

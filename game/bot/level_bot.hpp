@@ -41,6 +41,7 @@ struct LevelBotConfig {
   float overshoot = 1.5f;           ///< world units a slash runs on past its target
   float minSlashSpeed = 12;         ///< slower dashes are only for moving into position
   float standoff = 1.8f;            ///< distance from a guarded enemy to dash in from
+  bool clickContinue = true;        ///< after a win; a bot of the whole game decides itself
 };
 
 /// What the bot did in the current level.

@@ -22,6 +22,7 @@ class SkinCard : public engine::Component {
  public:
   /// Updates every label from the skin and the selection.
   void Refresh();
+  Skin* skin() const { return _skin.get(); }
 
   void onEnable() override;
   void onDisable() override;

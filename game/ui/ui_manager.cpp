@@ -312,6 +312,10 @@ void UIManager::enemyKilled(std::int32_t combo) {
     levelCoins_ += flow->coinsForKill(combo);
 }
 
+std::int32_t UIManager::coinsPending() const {
+  return coinReward ? coinReward->Pending() : 0;
+}
+
 void UIManager::pause() {
   if (paused_ || gameOverShown_) return;
   paused_ = true;

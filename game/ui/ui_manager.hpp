@@ -62,6 +62,8 @@ class UIManager final : public engine::Component {
   std::int32_t levelCoins() const { return levelCoins_; }
   /// Coins the win paid (kills and the win itself), once the game-over panel is open.
   std::int32_t wonCoins() const { return wonCoins_; }
+  /// Coins of the win still flying into the balance.
+  std::int32_t coinsPending() const;
 
   /// The pause button: stops the game clock and shows the pause panel.
   void pause();

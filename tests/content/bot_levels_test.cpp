@@ -37,10 +37,13 @@ TEST(BotLevels, TheBotWinsEveryLevelOfTheBuildListThroughTheContinueButtons) {
   config.dataDir = dataDir.string();
   engine::Application app(config);
   ASSERT_TRUE(engine::installContent(app));
-  const std::vector<std::string> build = app.scenes().buildList();
-  ASSERT_FALSE(build.empty());
+  // The levels close the build list, after the screens.
+  const std::vector<std::string> all = app.scenes().buildList();
+  const int first = app.scenes().buildIndexOf("level_01");
+  ASSERT_GE(first, 0);
+  const std::vector<std::string> build(all.begin() + first, all.end());
   ASSERT_TRUE(project::PlayerInput::writeInputType("Tactical"));
-  ASSERT_TRUE(app.scenes().loadScene(0));
+  ASSERT_TRUE(app.scenes().loadScene(first));
   // As the game runs headless: the draw list is built too, with nothing drawn.
   app.subsystem<engine::render::RenderSystem>();
 

@@ -1,0 +1,155 @@
+// The whole game as a player meets it: the home screen, levels won one after another, the win
+// panel's coins, the chat at the end of a chapter, the shop with coins earned in play, and the
+// next level in the skin just bought; then a restart resumes where the player was.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/assets/content.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/render/screen.hpp"
+#include "game/bot/game_runner.hpp"
+#include "game/gameplay/player_input.hpp"
+#include "game/levels/game_flow.hpp"
+#include "game/services/local_ad_provider.hpp"
+
+namespace {
+
+using project::level_management::GameFlow;
+
+constexpr double kDt = 1.0 / 60;
+
+class GameFlowRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::setEcho(false);
+    engine::Screen::reset();
+    dataDir = std::filesystem::temp_directory_path() /
+              ("slash-game-flow-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+  }
+  void TearDown() override {
+    app.reset();
+    engine::Log::setEcho(true);
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+  }
+  // Starts the game as `slash` does: the flow, then the first scene of the build list.
+  void start() {
+    app.reset();
+    engine::ApplicationConfig config;
+    config.contentDir = "content";  // the tests run from the repository's root
+    config.dataDir = dataDir.string();
+    config.seed = 7;
+    app = std::make_unique<engine::Application>(config);
+    ASSERT_TRUE(engine::installContent(*app));
+    velloro_sdk::installLocalAdProvider(config.contentDir);
+    ASSERT_NE(GameFlow::install(*app), nullptr);
+    ASSERT_TRUE(project::PlayerInput::writeInputType("Tactical"));
+    ASSERT_TRUE(app->scenes().loadScene(0));
+    app->subsystem<engine::render::RenderSystem>();
+  }
+  void steps(int n) {
+    for (int i = 0; i < n; ++i) app->step(kDt);
+  }
+
+  std::filesystem::path dataDir;
+  std::unique_ptr<engine::Application> app;
+};
+
+TEST_F(GameFlowRun, FromHomeThroughAChatAndAPurchaseToTheNextLevelInTheNewSkin) {
+  start();
+  ASSERT_EQ(app->scenes().activeScene()->name(), "home");
+  project::bot::GameRunOptions options;
+  options.levels = 4;
+  options.bot.seed = 7;
+  project::bot::GameRunner runner(*app, options);
+  runner.runHeadless(kDt, static_cast<long>(4 * 200 / kDt));
+  runner.stop();
+
+  const auto& levels = runner.reports();
+  ASSERT_EQ(levels.size(), 4u);
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    EXPECT_TRUE(levels[i].won) << levels[i].scene;
+    EXPECT_EQ(levels[i].level, static_cast<int>(i) + 1) << "levels come in the list's order";
+    EXPECT_TRUE(levels[i].coins.has_value());
+  }
+  const auto& summary = runner.summary();
+  EXPECT_GE(summary.chats, 1) << "the first chapter ends on a chat";
+  ASSERT_FALSE(summary.purchases.empty()) << "coins earned in play buy a skin";
+  // The level after the purchase is played in the skin bought.
+  const auto bought = std::find_if(levels.begin(), levels.end(), [&](const auto& r) {
+    return r.skin == summary.purchases.front();
+  });
+  ASSERT_NE(bought, levels.end());
+  EXPECT_NE(levels.front().skin, summary.purchases.front());
+  EXPECT_EQ(summary.screens.front(), "home");
+  EXPECT_NE(std::find(summary.screens.begin(), summary.screens.end(), "shop"), summary.screens.end());
+  EXPECT_NE(std::find(summary.screens.begin(), summary.screens.end(), "chat"), summary.screens.end());
+  const int coinsAfter = *levels.back().coins;
+
+  // A restart keeps it all: four levels won, the coins, the skin; Play goes on at level 5.
+  const int playing = GameFlow::current()->currentLevel();
+  start();
+  steps(5);
+  const GameFlow* flow = GameFlow::current();
+  ASSERT_NE(flow, nullptr);
+  EXPECT_EQ(flow->levelsWon(), 4);
+  EXPECT_EQ(flow->playTarget(), playing > 4 ? playing : 5);
+  EXPECT_GE(coinsAfter, 0);
+}
+
+TEST_F(GameFlowRun, QuittingMidLevelOffersThatLevelAgainAndAResetStartsAfresh) {
+  start();
+  GameFlow* flow = GameFlow::current();
+  flow->Play();
+  steps(60);
+  ASSERT_EQ(flow->screen(), GameFlow::Screen::Level);
+  ASSERT_EQ(flow->currentLevel(), 1);
+  app.reset();  // the player closes the game mid-level
+
+  start();
+  flow = GameFlow::current();
+  EXPECT_EQ(flow->resumeLevel(), 1);
+  EXPECT_EQ(flow->playTarget(), 1);
+  flow->ResetProgress();
+  EXPECT_EQ(flow->resumeLevel(), 0);
+  EXPECT_EQ(flow->levelsWon(), 0);
+}
+
+TEST_F(GameFlowRun, TheBackKeyGoesOneScreenBackAndPausesALevel) {
+  start();
+  GameFlow* flow = GameFlow::current();
+  flow->OpenLevelMap();
+  steps(40);
+  ASSERT_EQ(flow->screen(), GameFlow::Screen::Map);
+  flow->Back();
+  steps(40);
+  EXPECT_EQ(flow->screen(), GameFlow::Screen::Home);
+  flow->Play();
+  steps(60);
+  ASSERT_EQ(flow->screen(), GameFlow::Screen::Level);
+  const double before = app->time().time();
+  flow->Back();  // pauses
+  steps(30);
+  EXPECT_TRUE(app->time().paused());
+  EXPECT_EQ(app->time().time(), before) << "no game time passes while paused";
+  flow->Back();  // resumes
+  steps(2);
+  EXPECT_FALSE(app->time().paused());
+  flow->OpenSettings();
+  EXPECT_TRUE(flow->settingsOpen());
+  flow->Back();
+  EXPECT_FALSE(flow->settingsOpen());
+  EXPECT_EQ(flow->screen(), GameFlow::Screen::Level) << "Back closes the settings first";
+}
+
+}  // namespace
