@@ -2,6 +2,7 @@
 #include "engine/assets/type_registry.hpp"
 #include "game/ui/hud_preview.hpp"
 #include "game/ui/onboarding.hpp"
+#include "game/ui/save_notice.hpp"
 #include "game/ui/stay_in_view.hpp"
 #include "game/ui/ui_manager.hpp"
 
@@ -9,3 +10,4 @@ ENGINE_REGISTER(project::ui::UIManager, "UIManager");
 ENGINE_REGISTER(project::ui::Onboarding, "Onboarding");
 ENGINE_REGISTER(project::ui::HudPreview, "HudPreview");
 ENGINE_REGISTER(project::ui::StayInView, "StayInView");
+ENGINE_REGISTER(project::ui::SaveNotice, "SaveNotice");
