@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -510,29 +511,61 @@ TEST_F(Prefs, EveryEntryEditedStillLeavesTheRightKeyWritable) {
 
 // --- Damaged databases -------------------------------------------------------------------------
 
-TEST_F(Prefs, AFileThatIsNotSqliteIsMovedAsideAndAFreshOneStarted) {
-  const std::string garbage = "this is not a database, just a player's notes\n";
-  std::ofstream(file()) << garbage;
-  {
-    GameRun run(dir);
-    const auto errors = log.errors();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(file()), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("moved it to"), std::string::npos) << errors[0];
-    EXPECT_TRUE(run.db.persistent());
-    EXPECT_TRUE(run.plain.setInt("level", 2));
-    EXPECT_TRUE(run.obscured.setInt("coins", 3));
-  }
-  const auto aside = asideFiles("prefs.sqlite");
-  ASSERT_EQ(aside.size(), 1u);
-  std::ifstream kept(aside[0]);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), garbage);
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
-  log.clear();
-  GameRun again(dir);
-  EXPECT_EQ(again.plain.getInt("level"), 2);
-  EXPECT_EQ(again.obscured.getInt("coins"), 3);
-  EXPECT_TRUE(log.errors().empty());
+TEST_F(Prefs, AnUnreadableFileIsMovedAsideKeptAndAFreshOneStarted) {
+  struct Case {
+    const char* name;
+    std::string contents;
+    std::string wal;  // a write-ahead log beside it, when not empty
+  };
+  const std::vector<Case> cases = {
+      {"not SQLite", "this is not a database, just a player's notes\n", ""},
+      {"empty", "", ""},
+      {"empty, with a log beside it", "", "frames of the last writes"},
+      {"cut inside the header", std::string("SQLite format 3\0\x10\0", 19), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+      GameRun run(dir);  // the key of an earlier run, which sealed nothing that is left
+    }
+    fs::remove(file());
+    std::ofstream(file(), std::ios::binary) << c.contents;
+    if (!c.wal.empty()) std::ofstream(file() + "-wal", std::ios::binary) << c.wal;
+    log.clear();
+    {
+      GameRun run(dir);
+      const auto errors = log.errors();
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find(file()), std::string::npos) << errors[0];
+      EXPECT_NE(errors[0].find("moved it to"), std::string::npos) << errors[0];
+      EXPECT_TRUE(run.db.persistent());
+      EXPECT_FALSE(run.obscured.isReadOnly());
+      EXPECT_TRUE(run.plain.setInt("level", 2));
+      EXPECT_TRUE(run.obscured.setInt("coins", 3));
+    }
+    // Kept as it was, under a name that says why and when.
+    std::vector<fs::path> aside = asideFiles("prefs.sqlite");
+    std::sort(aside.begin(), aside.end());
+    ASSERT_EQ(aside.size(), c.wal.empty() ? 1u : 2u);
+    EXPECT_EQ(readAll(aside[0]), c.contents);
+    if (!c.wal.empty()) {
+      EXPECT_EQ(aside[1].string(), aside[0].string() + "-wal");
+      EXPECT_EQ(readAll(aside[1]), c.wal);
+    }
+
+    log.clear();
+    GameRun again(dir);
+    EXPECT_EQ(again.plain.getInt("level"), 2);
+    EXPECT_EQ(again.obscured.getInt("coins"), 3);
+    EXPECT_TRUE(log.errors().empty());
+  }
 }
 
 TEST_F(Prefs, ASqliteFileWithDamagedPagesIsMovedAside) {
