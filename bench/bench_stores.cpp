@@ -55,8 +55,7 @@ struct ObscuredFixture {
 
   ObscuredFixture() {
     db = std::make_unique<engine::PrefsDatabase>(folder.path);
-    store =
-        std::make_unique<engine::ObscuredPreferenceStore>(*db, engine::PrefsKey::load(folder.path));
+    store = std::make_unique<engine::ObscuredPreferenceStore>(*db, folder.path);
     for (int i = 0; i < kKeys; ++i) store->setInt("PREFS_key_" + std::to_string(i), i);
   }
 };

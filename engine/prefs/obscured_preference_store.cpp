@@ -18,6 +18,9 @@ constexpr std::size_t kNonce = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr std::size_t kTag = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 // Named in log lines at open; the rest are counted.
 constexpr std::size_t kListedRejects = 8;
+// Sealed beside the entries so that a right key is known as right even when every entry was
+// edited. The NUL byte keeps the name out of reach of every key a caller may use.
+constexpr std::string_view kKeyCheck{"\0key check", 10};
 
 enum Kind : unsigned char { kInt = 1, kFloat = 2, kBool = 3, kString = 4 };
 
@@ -131,37 +134,77 @@ bool sameValue(const V& a, const V& b) {
   return a == b;
 }
 
+std::string listNames(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size() && i < kListedRejects; ++i)
+    list += (i ? ", " : "") + detail::quoteKey(names[i]);
+  if (names.size() > kListedRejects)
+    list += " and " + std::to_string(names.size() - kListedRejects) + " more";
+  return list;
+}
+
+std::string entries(std::size_t n) {
+  return std::to_string(n) + (n == 1 ? " obscured entry" : " obscured entries");
+}
+
 }  // namespace
 
-ObscuredPreferenceStore::ObscuredPreferenceStore(PrefsDatabase& database, const PrefsKey& key)
-    : db_(database), key_(key) {
+ObscuredPreferenceStore::ObscuredPreferenceStore(PrefsDatabase& database,
+                                                 const std::string& keyFolder)
+    : db_(database) {
   auto rows = db_.takeRows(PrefsDatabase::Table::Obscured);
+  LoadedPrefsKey loaded = PrefsKey::load(keyFolder, !rows.empty());
+  key_ = loaded.key;
   if (!detail::sodiumReady()) {
     Log::error(db_.file() + ": libsodium cannot start; obscured preferences read as absent");
+    return;
+  }
+  const std::string untouched =
+      "; obscured preferences are kept in memory this run and the stored ones are left untouched";
+  if (!loaded.unusable.empty()) {
+    readOnly_ = std::move(loaded.unusable);
+    Log::error(readOnly_ + untouched +
+               (rows.empty() ? std::string() : " (" + entries(rows.size()) + ")"));
     return;
   }
   std::vector<std::string> rejected;
   std::vector<unsigned char> plain;
   for (PrefsDatabase::Row& row : rows) {
     Value value;
-    if (row.isValid && !row.isInteger && open(key_, row.key, row.bytes, plain) &&
-        decode(plain, value))
+    const bool opens = row.isValid && !row.isInteger && open(key_, row.key, row.bytes, plain);
+    if (row.key == kKeyCheck)
+      keyCheckStored_ = opens;
+    else if (opens && decode(plain, value))
       values_.emplace(std::move(row.key), std::move(value));
     else
       rejected.push_back(std::move(row.key));
     sodium_memzero(plain.data(), plain.size());
   }
+  if (!rows.empty() && values_.empty() && !keyCheckStored_) {
+    // Nothing opens: the entries were sealed with another key, which may come back.
+    readOnly_ = db_.file() + ": no stored obscured entry opens with this key";
+    // (The key check alone is left when a write failed right after it.)
+    const std::string what =
+        rejected.empty() ? std::string("the key check") : entries(rejected.size());
+    Log::error(db_.file() + ": " + what + (rejected.size() > 1 ? " do" : " does") +
+               " not open with this key (sealed with another key, or edited)" + untouched +
+               (rejected.empty() ? std::string() : ": " + listNames(rejected)));
+    return;
+  }
   if (rejected.empty()) return;
-  std::string names;
-  for (std::size_t i = 0; i < rejected.size() && i < kListedRejects; ++i)
-    names += (i ? ", " : "") + detail::quoteKey(rejected[i]);
-  if (rejected.size() > kListedRejects)
-    names += " and " + std::to_string(rejected.size() - kListedRejects) + " more";
   const bool one = rejected.size() == 1;
-  Log::error(db_.file() + ": " + std::to_string(rejected.size()) +
-             (one ? " obscured entry fails its check" : " obscured entries fail their check") +
+  Log::error(db_.file() + ": " + entries(rejected.size()) +
+             (one ? " fails its check" : " fail their check") +
              " (edited, or sealed with another key) and " + (one ? "reads" : "read") +
-             " as absent: " + names);
+             " as absent: " + listNames(rejected));
+}
+
+bool ObscuredPreferenceStore::storeKeyCheck() {
+  if (keyCheckStored_) return true;
+  // Only whether it opens matters, not what it holds.
+  const std::vector<unsigned char> nothing{kBool, 0};
+  keyCheckStored_ = db_.putBytes(kKeyCheck, seal(key_, kKeyCheck, nothing));
+  return keyCheckStored_;
 }
 
 const ObscuredPreferenceStore::Value* ObscuredPreferenceStore::find(std::string_view key) const {
@@ -222,10 +265,13 @@ bool ObscuredPreferenceStore::set(std::string_view key, Value value) {
   }
   auto it = values_.find(key);
   if (it != values_.end() && sameValue(it->second, value)) return true;
-  std::vector<unsigned char> plain = encode(value);
-  const bool stored = db_.putBytes(key, seal(key_, key, plain));
-  sodium_memzero(plain.data(), plain.size());
-  if (!stored) return false;
+  if (!isReadOnly()) {
+    if (!storeKeyCheck()) return false;
+    std::vector<unsigned char> plain = encode(value);
+    const bool stored = db_.putBytes(key, seal(key_, key, plain));
+    sodium_memzero(plain.data(), plain.size());
+    if (!stored) return false;
+  }
   if (it != values_.end())
     it->second = std::move(value);
   else
@@ -236,13 +282,16 @@ bool ObscuredPreferenceStore::set(std::string_view key, Value value) {
 bool ObscuredPreferenceStore::deleteKey(std::string_view key) {
   if (!db_.checkKey(key)) return false;
   // Also when the copy has no entry: a rejected one may still sit in the file.
-  if (!db_.erase(PrefsDatabase::Table::Obscured, key)) return false;
+  if (!isReadOnly() && !db_.erase(PrefsDatabase::Table::Obscured, key)) return false;
   if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
   return true;
 }
 
 bool ObscuredPreferenceStore::deleteAll() {
-  if (!db_.clear(PrefsDatabase::Table::Obscured)) return false;
+  if (!isReadOnly()) {
+    if (!db_.clear(PrefsDatabase::Table::Obscured)) return false;
+    keyCheckStored_ = false;
+  }
   values_.clear();
   return true;
 }

@@ -28,7 +28,7 @@ Preferences::Preferences(Application& app)
       database_(std::make_unique<PrefsDatabase>(dataDir_)),
       plain_(std::make_unique<PreferenceStore>(*database_)),
       obscured_(std::make_unique<ObscuredPreferenceStore>(
-          *database_, PrefsKey::load(database_->persistent() ? dataDir_ : std::string()))) {}
+          *database_, database_->persistent() ? dataDir_ : std::string())) {}
 
 Preferences::~Preferences() = default;
 

@@ -24,6 +24,9 @@ class Preferences final : public Subsystem {
   PreferenceStore& store() { return *plain_; }
   ObscuredPreferenceStore& obscuredStore() { return *obscured_; }
   PrefsDatabase& database() { return *database_; }
+  /// True when nothing this run changes will be kept: the database lives in memory, or the
+  /// obscured store is read-only. The game says so to the player.
+  bool isReadOnly() const { return !database_->persistent() || obscured_->isReadOnly(); }
 
  private:
   std::string dataDir_;

@@ -43,6 +43,13 @@ PrefsDatabase::PrefsDatabase(std::string dataDir) : dataDir_(std::move(dataDir))
     openInMemory(path + ": cannot create the folder (" + ec.message() + ")");
     return;
   }
+  // SQLite takes an empty file for a new database, and drops the write-ahead log beside it: a
+  // save that lost its contents would start over without a word.
+  std::error_code sizeError;
+  if (fs::is_regular_file(path, sizeError) && fs::file_size(path, sizeError) == 0) {
+    moveAside("it is empty, 0 bytes");
+    return;
+  }
   std::string message;
   if (!openFile(path)) {
     openInMemory(path + ": cannot open the preference database (" +

@@ -15,10 +15,10 @@ namespace engine {
 /// committed with synchronous=FULL in WAL mode, so it is on disk when the call returns. All SQL
 /// goes through prepared statements with bound parameters.
 ///
-/// Opening never fails for the caller: a file that is not SQLite or is corrupt is moved aside (its
-/// name gains a timestamp) and a fresh one is started, with one error line; a folder that cannot
-/// hold the file leaves the database in memory for the run (`persistent()` false), with one error
-/// line. Main thread only.
+/// Opening never fails for the caller: a file that is empty, not SQLite or corrupt is moved aside
+/// (its name gains ".corrupt-" and a timestamp) and a fresh one is started, with one error line; a
+/// folder that cannot hold the file leaves the database in memory for the run (`persistent()`
+/// false), with one error line. Main thread only.
 class PrefsDatabase {
  public:
   static constexpr std::string_view kFileName = "prefs.sqlite";

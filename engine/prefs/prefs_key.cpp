@@ -37,7 +37,11 @@ Read readKeyFile(const std::string& path, PrefsKey& out, std::string& why) {
   if (::fstat(fd, &st) != 0) {
     why = errnoText();
     result = Read::Failed;
-  } else if (!S_ISREG(st.st_mode) || st.st_size != static_cast<off_t>(PrefsKey::kSize)) {
+  } else if (!S_ISREG(st.st_mode)) {
+    // A folder or a device where the key should be is not ours to move.
+    why = "not a regular file";
+    result = Read::Failed;
+  } else if (st.st_size != static_cast<off_t>(PrefsKey::kSize)) {
     result = Read::WrongSize;
   } else {
     std::size_t got = 0;
@@ -129,57 +133,58 @@ bool PrefsKey::fromHex(const std::string& hex, PrefsKey& out) {
   return true;
 }
 
-PrefsKey PrefsKey::load(const std::string& dataDir) {
+LoadedPrefsKey PrefsKey::load(const std::string& dataDir, bool sealedEntriesExist) {
   if (const char* setting = std::getenv(kEnvironmentSetting)) {
     PrefsKey key;
-    if (fromHex(setting, key)) return key;
+    if (fromHex(setting, key)) return {key, {}};
     // The value itself is a secret, even when mistyped: only its length is told.
     Log::error(std::string(kEnvironmentSetting) + " is not 64 hex digits (it has " +
                std::to_string(std::strlen(setting)) + " characters); using the key file instead");
   }
-  if (dataDir.empty()) return random();
+  if (dataDir.empty()) return {random(), {}};
 
   std::error_code ec;
   fs::create_directories(dataDir, ec);
   const std::string path = (fs::path(dataDir) / kFileName).string();
+  // A key that cannot be had must not be replaced while entries sealed with it remain: they open
+  // again once the file is readable or back.
+  auto unusable = [&](const std::string& why) {
+    return LoadedPrefsKey{random(), path + ": " + why};
+  };
   for (int attempt = 0; attempt < 2; ++attempt) {
     PrefsKey key;
     std::string why;
     switch (readKeyFile(path, key, why)) {
       case Read::Ok:
-        return key;
+        return {key, {}};
       case Read::Failed:
-        Log::error(path + ": cannot read the key file (" + why +
-                   "); obscured preferences written before read as absent this run");
-        return random();
+        return unusable("cannot read the key file (" + why + ")");
       case Read::WrongSize: {
+        if (sealedEntriesExist)
+          return unusable("the key file is damaged (not " + std::to_string(kSize) + " bytes)");
         const std::string aside = path + detail::asideStamp();
-        if (::rename(path.c_str(), aside.c_str()) != 0) {
-          Log::error(path + ": the key file is damaged and cannot be moved aside (" + errnoText() +
-                     "); obscured preferences read as absent this run");
-          return random();
-        }
+        if (::rename(path.c_str(), aside.c_str()) != 0)
+          return unusable("the key file is damaged and cannot be moved aside (" + errnoText() +
+                          ")");
         Log::error(path + ": the key file is damaged (not " + std::to_string(kSize) +
-                   " bytes); moved it to " + aside +
-                   " and made a new key: obscured preferences written before read as absent");
+                   " bytes); moved it to " + aside + " and made a new key");
         [[fallthrough]];
       }
       case Read::Missing: {
+        if (sealedEntriesExist) return unusable("the key file is missing");
         key = random();
         switch (createKeyFile(dataDir, path, key, why)) {
           case Create::Created:
-            return key;
+            return {key, {}};
           case Create::Exists:
             continue;  // another run made it first: read that one
           case Create::Failed:
-            Log::error(path + ": cannot create the key file (" + why +
-                       "); obscured preferences will not be readable after this run");
-            return key;
+            return unusable("cannot create the key file (" + why + ")");
         }
       }
     }
   }
-  return random();
+  return unusable("the key file keeps changing");
 }
 
 }  // namespace engine

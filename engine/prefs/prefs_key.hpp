@@ -7,6 +7,8 @@
 
 namespace engine {
 
+struct LoadedPrefsKey;
+
 /// 32 bytes, wiped from memory when the key goes away. Never logged.
 class PrefsKey {
  public:
@@ -16,12 +18,15 @@ class PrefsKey {
   static constexpr const char* kFileName = "prefs.key";
 
   /// The key given by `SLASH_PREFS_KEY` when it is set and well formed (a malformed one logs an
-  /// error line, without its value, and is ignored); otherwise the key file `dataDir`/prefs.key,
-  /// created on first run with owner-only permissions (0600) and written atomically. A key file of
-  /// the wrong size is moved aside (its name gains a timestamp) and replaced, with an error line.
-  /// When no key file can be kept (empty `dataDir`, a folder that refuses it) the key is random
-  /// for this run only, with an error line unless `dataDir` is empty.
-  static PrefsKey load(const std::string& dataDir);
+  /// error line, without its value, and is ignored); otherwise the key file `dataDir`/prefs.key.
+  /// A new key is made, and kept in prefs.key with owner-only permissions (0600), written
+  /// atomically, only when nothing could have been sealed with another one: the file is missing,
+  /// or is damaged (not 32 bytes; moved aside, its name gaining a timestamp), and
+  /// `sealedEntriesExist` is false. In every other case where no key can be had (the file cannot
+  /// be read, is not a file, or cannot be kept) the result is marked unusable and its key is
+  /// random: nothing may be sealed with it. An empty `dataDir` gives a usable random key for a
+  /// store that keeps nothing. Logs nothing about an unusable key: its user does.
+  static LoadedPrefsKey load(const std::string& dataDir, bool sealedEntriesExist);
   /// A fresh random key.
   static PrefsKey random();
   /// The key written as 64 hex digits; false for anything else.
@@ -37,6 +42,14 @@ class PrefsKey {
 
  private:
   std::array<unsigned char, kSize> bytes_{};
+};
+
+/// What `PrefsKey::load` found.
+struct LoadedPrefsKey {
+  PrefsKey key;
+  /// Empty when entries may be sealed with `key`; otherwise why not, naming the key file. The
+  /// key is then random, and entries sealed before must be left as they are.
+  std::string unusable;
 };
 
 }  // namespace engine

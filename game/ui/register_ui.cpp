@@ -2,6 +2,7 @@
 #include "engine/assets/type_registry.hpp"
 #include "game/ui/hud_preview.hpp"
 #include "game/ui/onboarding.hpp"
+#include "game/ui/save_notice.hpp"
 #include "game/ui/stay_in_view.hpp"
 #include "game/ui/home_screen.hpp"
 #include "game/ui/level_map_screen.hpp"
@@ -15,3 +16,4 @@ ENGINE_REGISTER(project::ui::SettingsPanel, "SettingsPanel");
 ENGINE_REGISTER(project::ui::Onboarding, "Onboarding");
 ENGINE_REGISTER(project::ui::HudPreview, "HudPreview");
 ENGINE_REGISTER(project::ui::StayInView, "StayInView");
+ENGINE_REGISTER(project::ui::SaveNotice, "SaveNotice");

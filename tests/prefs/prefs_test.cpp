@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -40,7 +42,7 @@ constexpr const char* kHexKeyB = "ff0102030405060708090a0b0c0d0e0f10111213141516
 // Both stores over one folder, opened as a run of the game opens them.
 struct GameRun {
   explicit GameRun(const std::string& dir)
-      : db(dir), plain(db), obscured(db, PrefsKey::load(dir)) {}
+      : db(dir), plain(db), obscured(db, db.persistent() ? dir : std::string()) {}
   PrefsDatabase db;
   PreferenceStore plain;
   ObscuredPreferenceStore obscured;
@@ -61,6 +63,21 @@ struct RawFile {
     std::int64_t n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
     sqlite3_finalize(s);
     return n;
+  }
+  std::string text(const std::string& sql) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+    std::string out;
+    if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0))
+      out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+    return out;
+  }
+  // Every obscured entry as it sits in the file.
+  std::string sealedEntries() {
+    return text(
+        "SELECT group_concat(hex(key) || '=' || hex(value), ',') FROM "
+        "(SELECT key, value FROM obscured_prefs ORDER BY key)");
   }
   // Flips one bit of an obscured entry, the way a hex editor would.
   void flipBit(const std::string& key, int offset) {
@@ -331,15 +348,16 @@ TEST_F(Prefs, AMalformedKeySettingIsReportedWithoutItsValueAndTheKeyFileIsUsed) 
   }
 }
 
-TEST_F(Prefs, ADamagedKeyFileIsMovedAsideAndReplaced) {
+TEST_F(Prefs, ADamagedKeyFileWithNothingSealedIsMovedAsideAndReplaced) {
   {
     GameRun run(dir);
     run.obscured.setInt("coins", 8);
+    run.obscured.deleteAll();  // nothing sealed is left to lose
   }
   std::ofstream(dir + "/prefs.key", std::ios::trunc) << "short";
   {
     GameRun run(dir);
-    EXPECT_FALSE(run.obscured.hasKey("coins"));
+    EXPECT_FALSE(run.obscured.isReadOnly());
     EXPECT_EQ(asideFiles("prefs.key").size(), 1u);
     EXPECT_EQ(fs::file_size(dir + "/prefs.key"), 32u);
     EXPECT_TRUE(log.contains("prefs.key"));
@@ -349,31 +367,205 @@ TEST_F(Prefs, ADamagedKeyFileIsMovedAsideAndReplaced) {
   EXPECT_EQ(again.obscured.getInt("coins"), 9);
 }
 
-// --- Damaged databases -------------------------------------------------------------------------
+// What a key file is, for telling whether a run changed it.
+std::string describe(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status st = fs::symlink_status(path, ec);
+  const auto perms = std::to_string(static_cast<int>(st.permissions() & fs::perms::mask));
+  switch (st.type()) {
+    case fs::file_type::not_found:
+      return "missing";
+    case fs::file_type::symlink:
+      return "link to " + fs::read_symlink(path, ec).string();
+    case fs::file_type::directory:
+      return "folder " + perms;
+    case fs::file_type::regular: {
+      std::ifstream in(path, std::ios::binary);
+      return "file " + perms + " " + std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    default:
+      return "other";
+  }
+}
 
-TEST_F(Prefs, AFileThatIsNotSqliteIsMovedAsideAndAFreshOneStarted) {
-  const std::string garbage = "this is not a database, just a player's notes\n";
-  std::ofstream(file()) << garbage;
+void writeKeyFile(const fs::path& path, const std::string& bytes) {
+  std::error_code ec;
+  fs::remove_all(path, ec);
+  std::ofstream(path, std::ios::binary) << bytes;
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(Prefs, WithoutItsKeyTheObscuredStoreLeavesTheSealedEntriesAlone) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& key)> damage;
+    const char* reason;  // in the error line and in readOnlyReason()
+  };
+  const std::vector<Case> cases = {
+      {"a symlink loop",
+       [](const fs::path& key) {
+         fs::remove(key);
+         fs::create_symlink(key.filename(), key);
+       },
+       "cannot read the key file"},
+      {"a folder in its place",
+       [](const fs::path& key) {
+         fs::remove(key);
+         fs::create_directory(key);
+       },
+       "not a regular file"},
+      {"no permission", [](const fs::path& key) { fs::permissions(key, fs::perms::none); },
+       "Permission denied"},
+      {"missing", [](const fs::path& key) { fs::remove(key); }, "the key file is missing"},
+      {"cut short", [](const fs::path& key) { writeKeyFile(key, "0123456789"); }, "damaged"},
+      {"another key", [](const fs::path& key) { writeKeyFile(key, std::string(32, 'k')); },
+       "with this key"},
+      {"another key from the setting",
+       [](const fs::path&) { setenv(PrefsKey::kEnvironmentSetting, kHexKeyB, 1); },
+       "with this key"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Root reads any file whatever its permissions.
+    if (std::string(c.name) == "no permission" && geteuid() == 0) continue;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path key = dir + "/prefs.key";
+    {
+      GameRun run(dir);
+      run.obscured.setInt("coins", 77);
+      run.obscured.setString("skin", "ninja");
+    }
+    std::ifstream in(key, std::ios::binary);
+    const std::string keyBytes(std::istreambuf_iterator<char>(in), {});
+    in.close();
+    ASSERT_EQ(keyBytes.size(), 32u);
+    auto sealed = [&] { return RawFile(file()).sealedEntries(); };
+    const std::string before = sealed();
+    ASSERT_FALSE(before.empty());
+
+    c.damage(key);
+    const std::string damaged = describe(key);
+    log.clear();
+    {
+      GameRun run(dir);
+      EXPECT_TRUE(run.obscured.isReadOnly());
+      EXPECT_NE(run.obscured.readOnlyReason().find(c.reason), std::string::npos)
+          << run.obscured.readOnlyReason();
+      const auto errors = log.errors();
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+      EXPECT_NE(errors[0].find("left untouched"), std::string::npos) << errors[0];
+
+      // The run plays on in memory: what it writes it reads back.
+      EXPECT_FALSE(run.obscured.hasKey("coins"));
+      EXPECT_TRUE(run.obscured.setInt("coins", 5));
+      EXPECT_EQ(run.obscured.getInt("coins"), 5);
+      EXPECT_TRUE(run.obscured.setString("skin", "pirate"));
+      EXPECT_TRUE(run.obscured.deleteKey("skin"));
+      EXPECT_FALSE(run.obscured.hasKey("skin"));
+      EXPECT_TRUE(run.obscured.deleteAll());
+      EXPECT_FALSE(run.obscured.hasKey("coins"));
+      EXPECT_TRUE(run.obscured.setBool("unlocked", true));
+      EXPECT_TRUE(run.obscured.getBool("unlocked"));
+      EXPECT_TRUE(run.plain.setInt("level", 3));  // the plain store is not concerned
+      EXPECT_EQ(log.errors().size(), 1u);
+    }
+    EXPECT_EQ(sealed(), before);
+    EXPECT_EQ(describe(key), damaged);
+    EXPECT_TRUE(asideFiles("prefs.key").empty());
+
+    // Once the key is back, so is everything it sealed.
+    unsetenv(PrefsKey::kEnvironmentSetting);
+    writeKeyFile(key, keyBytes);
+    log.clear();
+    GameRun again(dir);
+    EXPECT_FALSE(again.obscured.isReadOnly());
+    EXPECT_EQ(again.obscured.getInt("coins"), 77);
+    EXPECT_EQ(again.obscured.getString("skin"), "ninja");
+    EXPECT_FALSE(again.obscured.hasKey("unlocked"));
+    EXPECT_EQ(again.plain.getInt("level"), 3);
+    EXPECT_TRUE(log.errors().empty());
+  }
+}
+
+TEST_F(Prefs, EveryEntryEditedStillLeavesTheRightKeyWritable) {
   {
     GameRun run(dir);
-    const auto errors = log.errors();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(file()), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("moved it to"), std::string::npos) << errors[0];
-    EXPECT_TRUE(run.db.persistent());
-    EXPECT_TRUE(run.plain.setInt("level", 2));
-    EXPECT_TRUE(run.obscured.setInt("coins", 3));
+    run.obscured.setInt("coins", 10);
   }
-  const auto aside = asideFiles("prefs.sqlite");
-  ASSERT_EQ(aside.size(), 1u);
-  std::ifstream kept(aside[0]);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), garbage);
-
-  log.clear();
+  {
+    RawFile raw(file());
+    raw.flipBit("coins", 30);
+  }
+  {
+    GameRun run(dir);
+    EXPECT_FALSE(run.obscured.isReadOnly());
+    EXPECT_FALSE(run.obscured.hasKey("coins"));
+    EXPECT_TRUE(log.contains("fails its check"));
+    EXPECT_TRUE(run.obscured.setInt("coins", 11));
+  }
   GameRun again(dir);
-  EXPECT_EQ(again.plain.getInt("level"), 2);
-  EXPECT_EQ(again.obscured.getInt("coins"), 3);
-  EXPECT_TRUE(log.errors().empty());
+  EXPECT_EQ(again.obscured.getInt("coins"), 11);
+}
+
+// --- Damaged databases -------------------------------------------------------------------------
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(Prefs, AnUnreadableFileIsMovedAsideKeptAndAFreshOneStarted) {
+  struct Case {
+    const char* name;
+    std::string contents;
+    std::string wal;  // a write-ahead log beside it, when not empty
+  };
+  const std::vector<Case> cases = {
+      {"not SQLite", "this is not a database, just a player's notes\n", ""},
+      {"empty", "", ""},
+      {"empty, with a log beside it", "", "frames of the last writes"},
+      {"cut inside the header", std::string("SQLite format 3\0\x10\0", 19), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+      GameRun run(dir);  // the key of an earlier run, which sealed nothing that is left
+    }
+    fs::remove(file());
+    std::ofstream(file(), std::ios::binary) << c.contents;
+    if (!c.wal.empty()) std::ofstream(file() + "-wal", std::ios::binary) << c.wal;
+    log.clear();
+    {
+      GameRun run(dir);
+      const auto errors = log.errors();
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find(file()), std::string::npos) << errors[0];
+      EXPECT_NE(errors[0].find("moved it to"), std::string::npos) << errors[0];
+      EXPECT_TRUE(run.db.persistent());
+      EXPECT_FALSE(run.obscured.isReadOnly());
+      EXPECT_TRUE(run.plain.setInt("level", 2));
+      EXPECT_TRUE(run.obscured.setInt("coins", 3));
+    }
+    // Kept as it was, under a name that says why and when.
+    std::vector<fs::path> aside = asideFiles("prefs.sqlite");
+    std::sort(aside.begin(), aside.end());
+    ASSERT_EQ(aside.size(), c.wal.empty() ? 1u : 2u);
+    EXPECT_EQ(readAll(aside[0]), c.contents);
+    if (!c.wal.empty()) {
+      EXPECT_EQ(aside[1].string(), aside[0].string() + "-wal");
+      EXPECT_EQ(readAll(aside[1]), c.wal);
+    }
+
+    log.clear();
+    GameRun again(dir);
+    EXPECT_EQ(again.plain.getInt("level"), 2);
+    EXPECT_EQ(again.obscured.getInt("coins"), 3);
+    EXPECT_TRUE(log.errors().empty());
+  }
 }
 
 TEST_F(Prefs, ASqliteFileWithDamagedPagesIsMovedAside) {
