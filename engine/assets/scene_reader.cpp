@@ -266,7 +266,11 @@ std::vector<SceneObject*> readSceneObjects(Scene& scene, const Json& document, R
   std::vector<SceneObject*> created;  // by entry; null for skipped entries
   std::vector<std::optional<std::int64_t>> parents;
   if (!document.is_object() || !document.contains("objects")) {
-    ctx.expected("{\"objects\": [...]}", document.is_object() ? Json("no \"objects\"") : document);
+    // Not `?:` with a Json made on the spot: that would copy the whole document.
+    if (document.is_object())
+      ctx.error("expected {\"objects\": [...]}, got no \"objects\"");
+    else
+      ctx.expected("{\"objects\": [...]}", document);
     return {};
   }
   if (document.is_object())
