@@ -9,6 +9,7 @@
 #include "engine/assets/field_codec.hpp"
 #include "engine/assets/template.hpp"
 #include "engine/core/application.hpp"
+#include "engine/core/component.hpp"
 #include "engine/core/layers.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
@@ -385,14 +386,12 @@ SceneObject* instantiateInto(Scene& scene, Template& tmpl, Vec3 position, Quat r
   return place(scene, tmpl, position, rotation, nullptr);
 }
 
-SceneObject* instantiate(Template& tmpl, Vec3 position, Quat rotation, Transform* parent) {
-  Scene* scene = parent ? &parent->sceneObject().scene()
-                        : Application::current().scenes().activeScene();
-  if (!scene) {
-    Log::error("cannot instantiate \"" + tmpl.path() + "\": no scene is loaded");
-    return nullptr;
-  }
-  return place(*scene, tmpl, position, rotation, parent);
+SceneObject* instantiate(Template& tmpl, const Component& spawner, Vec3 position, Quat rotation) {
+  return place(spawner.scene(), tmpl, position, rotation, nullptr);
+}
+
+SceneObject* instantiate(Template& tmpl, Vec3 position, Quat rotation, Transform& parent) {
+  return place(parent.sceneObject().scene(), tmpl, position, rotation, &parent);
 }
 
 }  // namespace engine

@@ -307,7 +307,7 @@ TEST_F(Reader, FieldsAndReferencesAreInPlaceBeforeAnyOnCreate) {
   // The same holds for a template placed while the game runs.
   auto* thing = assets().load<engine::Template>("prefabs/thing");
   ASSERT_NE(thing, nullptr);
-  SceneObject* copy = engine::instantiate(*thing, {}, {});
+  SceneObject* copy = engine::instantiateInto(active(), *thing);
   ASSERT_NE(copy, nullptr);
   const Gadget* part = copy->transform().child(0).sceneObject().getComponent<Gadget>();
   ASSERT_NE(part, nullptr);
@@ -586,7 +586,7 @@ TEST_F(Reader, TemplateInstancesTakeTheirOverrides) {
   // Placed while the game runs, under a parent, at a world pose.
   auto* thing = assets().load<engine::Template>("prefabs/thing");
   const engine::Quat turn = engine::Quat::euler(0, 0, 90);
-  SceneObject* copy = engine::instantiate(*thing, {1, 2, 0}, turn, &object("Anchor").transform());
+  SceneObject* copy = engine::instantiate(*thing, {1, 2, 0}, turn, object("Anchor").transform());
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->transform().parent(), &object("Anchor").transform());
   const engine::Vec3 p = copy->transform().position();
@@ -624,7 +624,8 @@ TEST_F(Reader, ATemplateThatContainsItselfIsAnErrorNotAHang) {
   EXPECT_NO_THROW(object("Pong"));
 
   log.clear();
-  SceneObject* copy = engine::instantiate(*assets().load<engine::Template>("prefabs/loop"));
+  SceneObject* copy =
+      engine::instantiateInto(active(), *assets().load<engine::Template>("prefabs/loop"));
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->transform().childCount(), 0u);
   EXPECT_EQ(log.errors().size(), 6u);
