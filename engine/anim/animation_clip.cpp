@@ -132,8 +132,10 @@ void AnimationClip::readCurves(const Json& json, ReadContext& ctx) {
     {
       auto s = ctx.at("property");
       if (!entry.contains("property") || !entry["property"].is_string()) {
-        ctx.expected("one of " + propertyList(),
-                     entry.contains("property") ? entry["property"] : Json("nothing"));
+        if (entry.contains("property"))
+          ctx.expected("one of " + propertyList(), entry["property"]);
+        else
+          ctx.error("expected one of " + propertyList() + ", got nothing");
         ok = false;
       } else if (!propertyFromName(entry["property"].get<std::string>(), curve.property)) {
         ctx.error("unknown property \"" + entry["property"].get<std::string>() +

@@ -34,7 +34,10 @@ bool readName(const Json& entry, const char* key, std::string& out, ReadContext&
               const char* what) {
   auto s = ctx.at(key);
   if (!entry.contains(key) || !entry[key].is_string() || entry[key].get<std::string>().empty()) {
-    ctx.expected(what, entry.contains(key) ? entry[key] : Json("nothing"));
+    if (entry.contains(key))
+      ctx.expected(what, entry[key]);
+    else
+      ctx.error(std::string("expected ") + what + ", got nothing");
     return false;
   }
   out = entry[key].get<std::string>();

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/log.hpp"
 
@@ -43,6 +44,68 @@ std::string at(const std::string& text, std::size_t offset) {
   auto [line, column] = lineAndColumn(text, offset);
   return " at line " + std::to_string(line) + ", column " + std::to_string(column);
 }
+
+/// Thrown out of the parser when a value nests too deep; carries the JSON path of that value.
+struct TooDeep {
+  std::string path;
+};
+
+/// Follows the parser's events to know the JSON path ("objects[3].components") of the value being
+/// read, and stops the parse at a value nested more than kMaxJsonDepth deep.
+class DepthGuard {
+ public:
+  bool operator()(int /*depth*/, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    switch (event) {
+      case Event::object_start:
+      case Event::array_start:
+        countElement();
+        if (open_.size() >= kMaxJsonDepth) throw TooDeep{path()};
+        open_.push_back({event == Event::array_start, 0, {}});
+        break;
+      case Event::key:
+        open_.back().key = parsed.get<std::string>();
+        break;
+      case Event::value:
+        countElement();
+        break;
+      case Event::object_end:
+      case Event::array_end:
+        open_.pop_back();
+        break;
+    }
+    return true;
+  }
+
+ private:
+  struct Open {
+    bool array;
+    std::size_t elements;  // of an array, read so far (the current one included)
+    std::string key;       // of an object, the current one
+  };
+
+  void countElement() {
+    if (!open_.empty() && open_.back().array) ++open_.back().elements;
+  }
+
+  // The path of the value being read, in the reader's own notation.
+  std::string path() const {
+    std::string out;
+    for (const Open& o : open_) {
+      if (o.array) {
+        out += '[';
+        out += std::to_string(o.elements - 1);
+        out += ']';
+      } else {
+        if (!out.empty()) out += '.';
+        out += o.key;
+      }
+    }
+    return out;
+  }
+
+  std::vector<Open> open_;
+};
 }  // namespace
 
 bool readJsonFile(const std::string& file, const std::string& shown, nlohmann::json& out) {
@@ -58,8 +121,13 @@ bool readJsonFile(const std::string& file, const std::string& shown, nlohmann::j
 
 bool parseJson(const std::string& text, const std::string& shown, nlohmann::json& out) {
   try {
-    out = nlohmann::json::parse(text);
+    out = nlohmann::json::parse(text, DepthGuard());
     return true;
+  } catch (const TooDeep& e) {
+    // Every later walk of the value (copies, error lines, the reader) would recurse that deep.
+    Log::error(shown + ": " + (e.path.empty() ? "" : e.path + ": ") + "nested more than " +
+               std::to_string(kMaxJsonDepth) + " levels deep");
+    return false;
   } catch (const nlohmann::json::parse_error& e) {
     // The library counts the offending byte from 1.
     const std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;

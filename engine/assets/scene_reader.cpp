@@ -9,6 +9,7 @@
 #include "engine/assets/field_codec.hpp"
 #include "engine/assets/template.hpp"
 #include "engine/core/application.hpp"
+#include "engine/core/component.hpp"
 #include "engine/core/layers.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
@@ -266,7 +267,11 @@ std::vector<SceneObject*> readSceneObjects(Scene& scene, const Json& document, R
   std::vector<SceneObject*> created;  // by entry; null for skipped entries
   std::vector<std::optional<std::int64_t>> parents;
   if (!document.is_object() || !document.contains("objects")) {
-    ctx.expected("{\"objects\": [...]}", document.is_object() ? Json("no \"objects\"") : document);
+    // Not `?:` with a Json made on the spot: that would copy the whole document.
+    if (document.is_object())
+      ctx.error("expected {\"objects\": [...]}, got no \"objects\"");
+    else
+      ctx.expected("{\"objects\": [...]}", document);
     return {};
   }
   if (document.is_object())
@@ -381,14 +386,12 @@ SceneObject* instantiateInto(Scene& scene, Template& tmpl, Vec3 position, Quat r
   return place(scene, tmpl, position, rotation, nullptr);
 }
 
-SceneObject* instantiate(Template& tmpl, Vec3 position, Quat rotation, Transform* parent) {
-  Scene* scene = parent ? &parent->sceneObject().scene()
-                        : Application::current().scenes().activeScene();
-  if (!scene) {
-    Log::error("cannot instantiate \"" + tmpl.path() + "\": no scene is loaded");
-    return nullptr;
-  }
-  return place(*scene, tmpl, position, rotation, parent);
+SceneObject* instantiate(Template& tmpl, const Component& spawner, Vec3 position, Quat rotation) {
+  return place(spawner.scene(), tmpl, position, rotation, nullptr);
+}
+
+SceneObject* instantiate(Template& tmpl, Vec3 position, Quat rotation, Transform& parent) {
+  return place(parent.sceneObject().scene(), tmpl, position, rotation, &parent);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Component;
 class Scene;
 class SceneObject;
 class Template;
@@ -19,11 +20,14 @@ class Transform;
 /// created, in file order. Bad entries are reported through `ctx` and skipped.
 std::vector<SceneObject*> readSceneObjects(Scene& scene, const Json& document, ReadContext& ctx);
 
-/// A new instance of `tmpl` in the scene of `parent` (or the active scene), placed at the world
-/// `position` and `rotation`. Null (after an error line) when nothing could be made.
-SceneObject* instantiate(Template& tmpl, Vec3 position = {}, Quat rotation = {},
-                         Transform* parent = nullptr);
-/// Instantiates into `scene` at its roots.
+/// A new instance of `tmpl` spawned by `spawner`: in the spawner's scene at its roots (so it goes
+/// when that scene unloads, whichever scene is active), placed at the world `position` and
+/// `rotation`. Null (after an error line) when nothing could be made.
+SceneObject* instantiate(Template& tmpl, const Component& spawner, Vec3 position = {},
+                         Quat rotation = {});
+/// The same under `parent`, in the parent's scene.
+SceneObject* instantiate(Template& tmpl, Vec3 position, Quat rotation, Transform& parent);
+/// Instantiates into `scene` at its roots: for a scene other than the spawner's.
 SceneObject* instantiateInto(Scene& scene, Template& tmpl, Vec3 position = {}, Quat rotation = {});
 
 }  // namespace engine

@@ -122,9 +122,12 @@ std::optional<InputScript> InputScript::read(const nlohmann::json& doc, ReadCont
       else
         ctx.expected("\"pixels\" or \"world\"", v);
     } else if (it.key() == "screen") {
+      // Signed or unsigned: text reads 720 as unsigned, toJson writes the int as signed.
       auto pixels = [](const nlohmann::json& n) {
-        return n.is_number_unsigned() && n.get<std::uint64_t>() >= 1 &&
-               n.get<std::uint64_t>() <= 100000;
+        if (n.is_number_unsigned())
+          return n.get<std::uint64_t>() >= 1 && n.get<std::uint64_t>() <= 100000;
+        return n.is_number_integer() && n.get<std::int64_t>() >= 1 &&
+               n.get<std::int64_t>() <= 100000;
       };
       if (!v.is_array() || v.size() != 2 || !pixels(v[0]) || !pixels(v[1])) {
         ctx.expected("[width, height] in pixels", v);
@@ -207,7 +210,10 @@ nlohmann::json InputScript::toJson() const {
   nlohmann::json keys = nlohmann::json::array();
   for (const Key& k : keys_) {
     nlohmann::json j;
-    if (clock == Clock::Frames && std::floor(k.at) == k.at)
+    // A whole frame as an integer; one past the range of uint64 (not representable, and
+    // undefined to convert) stays a double.
+    if (clock == Clock::Frames && std::floor(k.at) == k.at && k.at >= 0 &&
+        k.at < 18446744073709551616.0)
       j["at"] = static_cast<std::uint64_t>(k.at);
     else
       j["at"] = k.at;

@@ -161,7 +161,7 @@ ChatMessageView* ChatParser::MakeBubble(engine::Template* tmpl, const char* fiel
     reported = true;
     return nullptr;
   }
-  engine::SceneObject* root = engine::instantiate(*tmpl, parent->position(), {}, parent);
+  engine::SceneObject* root = engine::instantiate(*tmpl, parent->position(), {}, *parent);
   if (!root) return nullptr;
   auto* bubble = root->getComponent<ChatMessageView>();
   if (!bubble) {

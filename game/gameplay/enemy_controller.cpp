@@ -241,7 +241,7 @@ void EnemyController::tryToSpawn() {
 engine::SceneObject* EnemyController::spawn(engine::Template& tmpl, Vec3 offset, Vec2 force,
                                             float invincibilityDur) {
   engine::SceneObject* o =
-      engine::instantiate(tmpl, transform().position() + offset, engine::Quat::identity());
+      engine::instantiate(tmpl, *this, transform().position() + offset, engine::Quat::identity());
   if (!o) return nullptr;
   auto* enemy = o->getComponent<EnemyController>();
   if (!enemy) {

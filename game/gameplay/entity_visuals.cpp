@@ -52,8 +52,9 @@ void scaleBy(engine::Transform& t, float s) {
   t.setLocalScale(t.localScale() * s);
 }
 
-engine::SceneObject* spawnScaled(engine::Template& tmpl, Vec3 position, float s) {
-  engine::SceneObject* o = engine::instantiate(tmpl, position, Quat::identity());
+engine::SceneObject* spawnScaled(engine::Template& tmpl, const engine::Component& spawner,
+                                 Vec3 position, float s) {
+  engine::SceneObject* o = engine::instantiate(tmpl, spawner, position, Quat::identity());
   if (!o) return nullptr;
   scaleBy(o->transform(), s);
   if (o->transform().childCount() > 0) scaleBy(o->transform().child(0), s);
@@ -178,8 +179,8 @@ void EntityVisuals::hitBlinkAndScale(bool death) {
 void EntityVisuals::slashed(std::int32_t combo) {
   const float s = 1 + 0.125f * static_cast<float>(combo);
   const Vec3 p = transform().position();
-  if (slashParticPrefab) spawnScaled(*slashParticPrefab, p + kSlashOffset, s);
-  if (sparksParticPrefab) spawnScaled(*sparksParticPrefab, p + kSparksOffset, s);
+  if (slashParticPrefab) spawnScaled(*slashParticPrefab, *this, p + kSlashOffset, s);
+  if (sparksParticPrefab) spawnScaled(*sparksParticPrefab, *this, p + kSparksOffset, s);
 }
 
 void EntityVisuals::noticedPlayer() {
@@ -257,8 +258,8 @@ void EntityVisuals::leaveStain() {
   const float size = kStainSizeMin + (kStainSizeMax - kStainSizeMin) *
                                          static_cast<float>((seed >> 9) % 1000u) / 1000.f;
   const Vec3 at = transform().position();
-  engine::SceneObject* stain = engine::instantiate(*bloodStainPrefab, Vec3{at.x, at.y, kStainZ},
-                                                   Quat::euler(0, 0, angle));
+  engine::SceneObject* stain = engine::instantiate(
+      *bloodStainPrefab, *this, Vec3{at.x, at.y, kStainZ}, Quat::euler(0, 0, angle));
   if (!stain) return;
   engine::Transform& t = stain->transform();
   const Vec3 full = t.localScale() * size;

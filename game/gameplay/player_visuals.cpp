@@ -107,7 +107,7 @@ void PlayerVisuals::receiveColl(const engine::physics2d::Contact2D* collision, V
   if (!collision || !collisionParticPrefab) return;
   if (collision->relativeVelocity.length() < minColVel) return;
   const auto c = collision->getContact(0);
-  engine::instantiate(*collisionParticPrefab, Vec3{c.point, 0},
+  engine::instantiate(*collisionParticPrefab, *this, Vec3{c.point, 0},
                       lookRotation(Vec3{c.normal, 0}, Vec3{0, 0, 1}));
 }
 

@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "engine/assets/json_file.hpp"
+#include "engine/assets/read_context.hpp"
 #include "engine/core/log.hpp"
 
 namespace velloro_sdk {
@@ -17,7 +20,7 @@ void readString(const Json& j, const char* key, std::string& out, const std::str
   if (it->is_string())
     out = it->get<std::string>();
   else
-    engine::Log::error(file + ": " + key + ": expected a string, got " + it->dump());
+    engine::Log::error(file + ": " + key + ": expected a string, got " + engine::describeJson(*it));
 }
 
 void readBool(const Json& j, const char* key, bool& out, const std::string& file) {
@@ -26,7 +29,8 @@ void readBool(const Json& j, const char* key, bool& out, const std::string& file
   if (it->is_boolean())
     out = it->get<bool>();
   else
-    engine::Log::error(file + ": " + key + ": expected true or false, got " + it->dump());
+    engine::Log::error(file + ": " + key + ": expected true or false, got " +
+                       engine::describeJson(*it));
 }
 
 }  // namespace
@@ -38,8 +42,11 @@ GameInfos GameInfos::load(const std::string& file) {
     engine::Log::error(file + ": cannot be read; publisher defaults used");
     return infos;
   }
-  Json j = Json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  std::stringstream text;
+  text << in.rdbuf();
+  Json j;
+  if (!engine::parseJson(text.str(), file, j)) return infos;  // the line says where and why
+  if (!j.is_object()) {
     engine::Log::error(file + ": expected a JSON object; publisher defaults used");
     return infos;
   }

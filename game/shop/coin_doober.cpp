@@ -83,7 +83,7 @@ void CoinDoober::sendCoin(engine::Transform& source, engine::Transform& target,
     return;
   }
   engine::SceneObject* coin = engine::instantiate(
-      *prefab, source.transformPoint(rootOffset(*prefab)), source.rotation(), &source);
+      *prefab, source.transformPoint(rootOffset(*prefab)), source.rotation(), source);
   if (!coin) return;
   // Where the target is now: a target that moves later does not bend this coin's path.
   const engine::Vec3 end = target.position();

@@ -164,7 +164,7 @@ std::int32_t UIManager::didSlash(engine::Vec3 enemyPos) {
   ++comboCount_;
   if (comboCount_ < 2 || !comboPrefab) return comboCount_;
 
-  engine::SceneObject* popup = engine::instantiate(*comboPrefab, enemyPos, engine::Quat{});
+  engine::SceneObject* popup = engine::instantiate(*comboPrefab, *this, enemyPos, engine::Quat{});
   if (!popup) return comboCount_;
   engine::widgets::TextLabel* label =
       popup->transform().childCount() > 0

@@ -307,7 +307,7 @@ TEST_F(Reader, FieldsAndReferencesAreInPlaceBeforeAnyOnCreate) {
   // The same holds for a template placed while the game runs.
   auto* thing = assets().load<engine::Template>("prefabs/thing");
   ASSERT_NE(thing, nullptr);
-  SceneObject* copy = engine::instantiate(*thing, {}, {});
+  SceneObject* copy = engine::instantiateInto(active(), *thing);
   ASSERT_NE(copy, nullptr);
   const Gadget* part = copy->transform().child(0).sceneObject().getComponent<Gadget>();
   ASSERT_NE(part, nullptr);
@@ -493,6 +493,60 @@ TEST_F(Reader, AFileThatIsNotJsonFailsItsLoadAndNothingChanges) {
   }
 }
 
+// A value nested this deep would run every recursive walk of it (a copy, an error line) off the
+// stack; the parse refuses it with the path of the first value past the limit.
+TEST_F(Reader, NestingPastTheLimitIsRefusedWithTheFileAndThePath) {
+  auto nest = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  auto indices = [](std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += "[0]";
+    return out;
+  };
+  const std::string tooDeep = ": nested more than 64 levels deep";
+  struct Case {
+    std::string file, text, error;
+  };
+  const std::vector<Case> cases = {
+      // The whole scene is one deep array: it used to be copied into its own error line.
+      {"scenes/deep.scene.json", nest(150000),
+       "content/scenes/deep.scene.json: " + indices(64) + tooDeep},
+      {"scenes/deep.scene.json", nest(64),
+       "content/scenes/deep.scene.json: expected {\"objects\": [...]}, got " +
+           std::string(57, '[') + "..."},
+      {"scenes/deep.scene.json",
+       R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "targets": )" +
+           nest(100000) + "}]}]}",
+       "content/scenes/deep.scene.json: objects[0].components[0].targets" + indices(59) + tooDeep},
+      // Read lazily, when a scene instantiates it.
+      {"prefabs/deep.prefab.json", R"({"objects": [{"name": )" + nest(200) + "}]}",
+       "content/prefabs/deep.prefab.json: objects[0].name" + indices(61) + tooDeep},
+      {"assets/anim/deep.json",
+       R"({"type": "AnimationClip", "curves": [{"property": )" + nest(150000) + "}]}",
+       "content/assets/anim/deep.json: curves[0].property" + indices(61) + tooDeep},
+      {"assets/anim/deep.json",
+       R"({"type": "AnimatorController", "parameters": [{"name": )" + nest(150000) + "}]}",
+       "content/assets/anim/deep.json: parameters[0].name" + indices(61) + tooDeep},
+  };
+  writeScene("uses", R"({"objects": [{"template": "prefabs/deep"}]})");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error.substr(0, 80));
+    writeScene("deep", R"({"objects": []})");
+    write(c.file, c.text);
+    start({"uses", "deep"});
+    engine::LogCapture log;
+    if (c.file.starts_with("scenes/"))
+      app_->scenes().loadScene("deep");
+    else if (c.file.starts_with("prefabs/"))
+      app_->scenes().loadScene("uses");
+    else
+      EXPECT_EQ(assets().load(c.file.substr(0, c.file.size() - 5)), nullptr);
+    ASSERT_FALSE(log.errors().empty());
+    EXPECT_EQ(log.errors().front(), c.error);
+    app_.reset();
+    fs::remove(content_ / c.file);
+  }
+}
+
 TEST_F(Reader, TemplateInstancesTakeTheirOverrides) {
   writeScene("level", R"({"objects": [
     {"id": 1, "name": "Anchor"},
@@ -532,7 +586,7 @@ TEST_F(Reader, TemplateInstancesTakeTheirOverrides) {
   // Placed while the game runs, under a parent, at a world pose.
   auto* thing = assets().load<engine::Template>("prefabs/thing");
   const engine::Quat turn = engine::Quat::euler(0, 0, 90);
-  SceneObject* copy = engine::instantiate(*thing, {1, 2, 0}, turn, &object("Anchor").transform());
+  SceneObject* copy = engine::instantiate(*thing, {1, 2, 0}, turn, object("Anchor").transform());
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->transform().parent(), &object("Anchor").transform());
   const engine::Vec3 p = copy->transform().position();
@@ -570,7 +624,8 @@ TEST_F(Reader, ATemplateThatContainsItselfIsAnErrorNotAHang) {
   EXPECT_NO_THROW(object("Pong"));
 
   log.clear();
-  SceneObject* copy = engine::instantiate(*assets().load<engine::Template>("prefabs/loop"));
+  SceneObject* copy =
+      engine::instantiateInto(active(), *assets().load<engine::Template>("prefabs/loop"));
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->transform().childCount(), 0u);
   EXPECT_EQ(log.errors().size(), 6u);
@@ -719,9 +774,8 @@ TEST_F(Reader, CheckContentCountsTheErrorsOfMalformedFilesAndNeverCrashes) {
       {"target": 1, "component": 5, "fields": null}, {"component": "Dummy", "fields": []}]},
     {"template": "prefabs/thing", "overrides": {"target": 1}}
   ], "extra": null})");
-  // Nesting deep enough that a recursive walk of the value would run off the stack.
-  writeScene("deep",
-             R"({"objects": [)" + std::string(200000, '[') + std::string(200000, ']') + "]}");
+  // As deep as a file may nest: the error line shows only the start of the value.
+  writeScene("deep", R"({"objects": [)" + std::string(62, '[') + std::string(62, ']') + "]}");
   writeScene("notjson", "{ nope");
   writeScene("overflow", R"({"objects": [{"id": 1e400}]})");
   writeScene("array", "[1, 2]");

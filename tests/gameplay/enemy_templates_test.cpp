@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,7 @@ struct TemplateWorld {
   engine::SceneObject* place(const std::string& name, Vec2 pos) {
     auto* tmpl = w.app.subsystem<engine::AssetDatabase>().load<engine::Template>("prefabs/" + name);
     if (!tmpl) return nullptr;
-    return engine::instantiate(*tmpl, {pos.x, pos.y, 0});
+    return engine::instantiateInto(w.scene, *tmpl, {pos.x, pos.y, 0});
   }
 
   /// `name` on side `dir` of the player, `gap` away from touching it (below 0: touching), held
@@ -200,6 +201,40 @@ TEST(EnemyTemplates, ASlainEnemyLeavesAStainAndItsBloodGoesOnceItHasFallen) {
     EXPECT_TRUE(t.w.scene.findObjectsOfType<EnemyController>().empty()) << c.name;
     EXPECT_NE(t.w.scene.findObject(c.stain, true), nullptr) << c.name;
     EXPECT_EQ(t.w.scene.findObject("Blood", true), nullptr) << c.name;
+  }
+}
+
+// What an enemy makes (split copies, a spawner's enemies, stains, slash effects) joins the enemy's
+// own scene, not the active one, and goes when that level unloads.
+TEST(EnemyTemplates, WhatAnEnemyMakesStaysInItsLevelAndGoesWithIt) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> made;
+  };
+  for (const Case& c : {Case{"splitter", {"Splitter Small", "Goo Stain", "Slash Arc"}},
+                        Case{"spawner", {"Grunt"}}}) {
+    SCOPED_TRACE(c.name);
+    TemplateWorld t;
+    engine::SceneManager& scenes = t.w.app.scenes();
+    engine::Scene& other = scenes.createScene("other");
+    ASSERT_TRUE(scenes.setActiveScene(other));
+    t.beside(c.name, {1, 0}, {0, -1});
+    if (c.made.size() > 1) t.w.controller->dashMove({1, 0}, 12);
+    // Effects come and go: each must show up in the enemy's scene at some frame.
+    std::set<std::string> seen;
+    std::size_t strayed = 0;
+    for (int frame = 0; frame < 600 && seen.size() < c.made.size(); ++frame) {
+      t.w.step();
+      for (const char* made : c.made)
+        if (t.w.scene.findObject(made, true)) seen.insert(made);
+      strayed = std::max(strayed, other.objectCount());
+    }
+    EXPECT_EQ(seen.size(), c.made.size());
+    EXPECT_EQ(strayed, 0u) << "objects made in the active scene";
+    scenes.unloadSceneAsync(t.w.scene);
+    t.w.step(2);
+    EXPECT_TRUE(scenes.findObjectsOfType<EnemyController>(true).empty());
+    EXPECT_EQ(other.objectCount(), 0u);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/read_context.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
@@ -291,6 +292,51 @@ TEST_F(InputTest, ABrokenReplayNamesTheLineAndPlaysNothing) {
     EXPECT_TRUE(log.contains(file + ": " + c.error))
         << (log.errors().empty() ? "" : log.errors()[0]);
   }
+}
+
+// A script survives toJson/read and save/load alike, and a document survives read/toJson.
+TEST_F(InputTest, AScriptRoundTripsThroughJsonAndThroughText) {
+  auto script = [](InputScript::Clock clock, int width, int height) {
+    InputScript s;
+    s.clock = clock;
+    s.screenWidth = width;
+    s.screenHeight = height;
+    s.press(0, {10, 20}).dragTo(2.5, {1.5f, -2}, true).release(3).keyDown(3, SDLK_SPACE);
+    s.keyUp(1e20, SDLK_SPACE).moveTo(1.8446744073709552e19, {0, 0});  // 2^64: past uint64
+    return s;
+  };
+  const std::vector<InputScript> cases = {
+      script(InputScript::Clock::Frames, 720, 1280),
+      script(InputScript::Clock::Frames, 0, 0),
+      script(InputScript::Clock::Seconds, 1, 100000),
+  };
+  const std::string file =
+      (std::filesystem::temp_directory_path() / "slash-replay-round-trip.json").string();
+  for (const InputScript& s : cases) {
+    SCOPED_TRACE(s.toJson().dump());
+    engine::ReadContext ctx("script", nullptr);
+    const auto viaJson = InputScript::read(s.toJson(), ctx);
+    ASSERT_TRUE(s.save(file));
+    const auto viaText = InputScript::load(file);
+    for (const auto& back : {viaJson, viaText}) {
+      ASSERT_TRUE(back.has_value());
+      EXPECT_EQ(back->screenWidth, s.screenWidth);
+      EXPECT_EQ(back->screenHeight, s.screenHeight);
+      ASSERT_EQ(back->keys().size(), s.keys().size());
+      for (std::size_t i = 0; i < s.keys().size(); ++i)
+        EXPECT_EQ(back->keys()[i].at, s.keys()[i].at);
+      EXPECT_EQ(back->toJson(), s.toJson());
+    }
+  }
+  std::remove(file.c_str());
+  const auto doc = nlohmann::json::parse(
+      R"({"clock": "frames", "screen": [720, 1280], "keys": [{"at": 0, "position": [1.5, 2],)"
+      R"( "press": true}, {"at": 7, "world": true, "glide": true, "position": [0, 0]},)"
+      R"( {"at": 1e+20, "keyDown": "Space"}]})");
+  engine::ReadContext ctx("script", nullptr);
+  const auto read = InputScript::read(doc, ctx);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->toJson(), doc);
 }
 
 class Touchable : public engine::Component {

@@ -225,6 +225,45 @@ TEST(Compiler, ErrorsNameTheFileAndLine) {
   }
 }
 
+// The parser and the passes over its tree recurse: past the nesting limit a script gets one error
+// at the line, never a crash; at the limit it still runs.
+TEST(Compiler, NestingPastTheLimitIsOneErrorAtItsLine) {
+  auto times = [](const std::string& s, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::string tooDeep = "e.yarn:3: the expression nests more than 64 levels deep";
+  struct Case {
+    std::string body;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"{" + times("!", 20000) + "true}", tooDeep},
+      {"{" + times("-", 65) + "1}", tooDeep},
+      {"<<if " + times("(", 50000) + "true" + times(")", 50000) + ">>\nHi\n<<endif>>", tooDeep},
+      {"{1" + times(" + 1", 100000) + "}", tooDeep},
+      {"<<set $x to 1" + times(" * 2", 64) + ">>", tooDeep},
+      {"{" + times("round(", 70) + "1" + times(")", 70) + "}", tooDeep},
+      {times("<<if true>>\n", 50000) + "Hi\n" + times("<<endif>>\n", 50000),
+       "e.yarn:67: <<if>> blocks and options nest more than 64 levels deep; the rest of the node "
+       "is skipped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body.substr(0, 40));
+    CompileResult r = compile(node(c.body), "e.yarn");
+    std::vector<std::string> errors;
+    for (const Diagnostic& d : r.errors) errors.push_back(d.text());
+    EXPECT_EQ(errors, std::vector<std::string>{c.error});
+  }
+  EXPECT_EQ(transcript(node("{" + times("!", 63) + "true}")),
+            (std::vector<std::string>{"line: False", "end"}));
+  EXPECT_EQ(transcript(node("{1" + times(" + 1", 63) + "}")),
+            (std::vector<std::string>{"line: 64", "end"}));
+  EXPECT_EQ(transcript(node(times("<<if true>>\n", 64) + "Hi\n" + times("<<endif>>\n", 64))),
+            (std::vector<std::string>{"line: Hi", "end"}));
+}
+
 TEST(Compiler, InfersTypesFromUse) {
   // $flag is never declared: its type comes from the <<set>>; $name only from the comparison.
   EXPECT_EQ(

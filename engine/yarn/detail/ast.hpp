@@ -23,7 +23,12 @@ struct Expr {
   std::string text;           ///< string literal, variable name ("$x") or function name
   std::vector<ExprPtr> args;  ///< call arguments, or the operands
   int line = 0;
+  int height = 1;  ///< levels of the tree from here down, at most kMaxExpressionDepth
 };
+
+/// Expressions nest at most this deep (parentheses, operators, call arguments): the passes over
+/// the tree recurse, and a line of 20,000 '!' must be an error, not a crash.
+constexpr int kMaxExpressionDepth = 64;
 
 /// Text of a line, option or command: literal pieces and slots filled by `exprs` in order.
 struct Text {

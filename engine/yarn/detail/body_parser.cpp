@@ -9,6 +9,9 @@ namespace engine::yarn::detail {
 namespace {
 
 constexpr int kTabWidth = 8;
+// <<if>> blocks and option bodies nest at most this deep: the parser and the compiler recurse
+// into them.
+constexpr int kMaxBlockDepth = 64;
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -112,6 +115,20 @@ class BodyParser {
   /// <<elseif>>/<<else>>/<<endif>> (left for the caller).
   std::vector<Stmt> block(int parentIndent) {
     std::vector<Stmt> out;
+    if (depth_ > kMaxBlockDepth) {
+      // Said once, at the <<if>> or option that opens this block; the rest of the node is left.
+      error(lines_[i_ - 1].number, "<<if>> blocks and options nest more than " +
+                                       std::to_string(kMaxBlockDepth) +
+                                       " levels deep; the rest of the node is skipped");
+      i_ = lines_.size();
+      abandoned_ = true;
+      return out;
+    }
+    ++depth_;
+    struct Leave {
+      int& depth;
+      ~Leave() { --depth; }
+    } leave{depth_};
     while (i_ < lines_.size()) {
       const BodyLine& l = lines_[i_];
       if (l.comment) {
@@ -248,11 +265,18 @@ class BodyParser {
     s.line = line;
     Clause first;
     first.line = line;
-    first.condition = parseExpression(condition, line);
+    // A bad condition is its own error; the block is still read, so that its <<endif>> is not
+    // reported as well.
+    try {
+      first.condition = parseExpression(condition, line);
+    } catch (const SyntaxError& e) {
+      error(e.line, e.message);
+    }
     first.body = block(parentIndent);
     s.clauses.push_back(std::move(first));
     bool sawElse = false;
     for (;;) {
+      if (abandoned_) break;
       if (i_ >= lines_.size() || !isClauseEnd(lines_[i_])) {
         error(line, "<<if>> without <<endif>>");
         break;
@@ -335,6 +359,7 @@ class BodyParser {
       bin->kind = Expr::Kind::Binary;
       bin->op = used->op;
       bin->line = line;
+      bin->height = value->height + 1;
       bin->args.push_back(std::move(var));
       bin->args.push_back(std::move(value));
       value = std::move(bin);
@@ -508,6 +533,8 @@ class BodyParser {
   std::vector<Diagnostic>& errors_;
   std::unordered_map<std::string, int>& lineIds_;
   int implicit_ = 0;
+  int depth_ = 0;           // blocks open
+  bool abandoned_ = false;  // nested too deep: the rest of the node is skipped
 };
 
 bool validTitle(std::string_view title) {

@@ -1,5 +1,7 @@
 // Expressions: a tokenizer and a precedence-climbing parser over Yarn's operators and their word
 // forms. Logical operators share one level and group left to right, as Yarn's grammar does.
+#include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "engine/yarn/detail/ast.hpp"
@@ -176,6 +178,31 @@ class Parser {
 
  private:
   [[noreturn]] void fail(std::string message) { throw SyntaxError{line_, std::move(message)}; }
+  [[noreturn]] void tooDeep() {
+    fail("the expression nests more than " + std::to_string(kMaxExpressionDepth) + " levels deep");
+  }
+
+  /// One level of the parser's recursion, for as long as it lasts.
+  class Nest {
+   public:
+    explicit Nest(Parser& p) : p_(p) {
+      if (++p_.depth_ > kMaxExpressionDepth) p_.tooDeep();
+    }
+    ~Nest() { --p_.depth_; }
+    Nest(const Nest&) = delete;
+    Nest& operator=(const Nest&) = delete;
+
+   private:
+    Parser& p_;
+  };
+
+  /// A node with its operands in place: a chain of operators (1 + 1 + ...) grows the tree
+  /// without recursing here, so its height is checked as well.
+  ExprPtr built(ExprPtr e) {
+    for (const ExprPtr& a : e->args) e->height = std::max(e->height, a->height + 1);
+    if (e->height > kMaxExpressionDepth) tooDeep();
+    return e;
+  }
 
   ExprPtr make(Expr::Kind kind) {
     auto e = std::make_unique<Expr>();
@@ -187,6 +214,7 @@ class Parser {
   bool isSymbol(std::string_view s) const { return t_[i_].kind == Tok::Symbol && t_[i_].text == s; }
 
   ExprPtr expression(int minLevel) {
+    Nest nest(*this);
     ExprPtr lhs = unary();
     for (;;) {
       Op op{};
@@ -198,7 +226,7 @@ class Parser {
       bin->op = op;
       bin->args.push_back(std::move(lhs));
       bin->args.push_back(std::move(rhs));
-      lhs = std::move(bin);
+      lhs = built(std::move(bin));
     }
   }
 
@@ -208,11 +236,12 @@ class Parser {
     const bool invert =
         (t.kind == Tok::Symbol && t.text == "!") || (t.kind == Tok::Identifier && t.text == "not");
     if (negate || invert) {
+      Nest nest(*this);
       ++i_;
       ExprPtr e = make(Expr::Kind::Unary);
       e->op = negate ? Op::Negate : Op::Not;
       e->args.push_back(unary());
-      return e;
+      return built(std::move(e));
     }
     return primary();
   }
@@ -262,7 +291,7 @@ class Parser {
         }
         if (!isSymbol(")")) fail("missing ')' after the arguments of " + e->text);
         ++i_;
-        return e;
+        return built(std::move(e));
       }
       case Tok::Symbol:
         if (t.text == "(") {
@@ -282,6 +311,7 @@ class Parser {
   std::vector<Token> t_;
   std::size_t i_ = 0;
   int line_;
+  int depth_ = 0;
 };
 
 }  // namespace
