@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace app {
 namespace {
@@ -10,6 +11,22 @@ bool parseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
+}
+
+/// `names` as "a, b, c", broken into lines of at most 100 columns that start with `indent`.
+std::string wrapped(const std::vector<std::string>& names, std::string_view indent) {
+  constexpr std::size_t kWidth = 100;
+  std::string out, line(indent);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string item = names[i] + (i + 1 < names.size() ? "," : "");
+    if (line.size() > indent.size() && line.size() + 1 + item.size() > kWidth) {
+      out += line + "\n";
+      line = indent;
+    }
+    if (line.size() > indent.size()) line += ' ';
+    line += item;
+  }
+  return out + line + "\n";
 }
 }  // namespace
 
@@ -27,11 +44,18 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       return true;
     };
     std::string v;
-    if (a == "--headless") cl.headless = true;
-    else if (a == "--check-content") cl.checkContent = true;
-    else if (a == "--bot") cl.bot = true;
-    else if (a == "--dev") cl.dev = true;
-    else if (a == "--help" || a == "-h") cl.help = true;
+    if (a == "--headless")
+      cl.headless = true;
+    else if (a == "--check-content")
+      cl.checkContent = true;
+    else if (a == "--bot")
+      cl.bot = true;
+    else if (a == "--dev")
+      cl.dev = true;
+    else if (a == "--verbose" || a == "-v")
+      cl.verbose = true;
+    else if (a == "--help" || a == "-h")
+      cl.help = true;
     else if (a == "--scene") {
       if (!value(v)) return std::nullopt;
       cl.scene = v;
@@ -44,10 +68,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       }
       cl.frames = n;
     } else if (a == "--levels") {
-      long n;
+      int n;
       if (!value(v)) return std::nullopt;
       if (!parseNumber(v, n) || n < 1) {
-        error = "--levels needs a positive number, got \"" + v + "\"";
+        error = "--levels needs a number from 1 to 2147483647, got \"" + v + "\"";
         return std::nullopt;
       }
       cl.levels = n;
@@ -105,7 +129,8 @@ std::string usage() {
          "  --dt S              seconds per frame of a fixed-step run (default 1/60)\n"
          "  --seed N            seed of the shared random generator\n"
          "  --data-dir DIR      where saves go (default: the user's data folder)\n"
-         "  --content-dir DIR   where the content files are (default: content)\n"
+         "  --content-dir DIR   where the content files are (default: the content folder beside\n"
+         "                      the executable, or ../share/slash/content)\n"
          "  --report FILE       write a JSON report of the run (with --bot: one entry per\n"
          "                      level)\n"
          "  --input TYPE        start with input type TYPE: Tactical, Action, Mixed or\n"
@@ -115,14 +140,22 @@ std::string usage() {
          "  --levels N          with --bot: play N levels, then exit (headless default: 1)\n"
          "  --bot-timeout S     with --bot: a level not won in S game seconds is lost and the\n"
          "                      bot moves on to the next build index (default 180)\n"
-"  --record FILE       write the run's pointer and keys to FILE as a replay\n"
+         "  --record FILE       write the run's pointer and keys to FILE as a replay\n"
          "  --replay FILE       play a replay (or input script) as the pointer; a headless run\n"
          "                      with the recorded run's --seed and --input plays the same game\n"
          "  --check-content     load every content file; exit 1 listing every error\n"
          "  --screenshot FILE   render --frames frames (default 2) offscreen and write the last\n"
          "                      as a PNG\n"
+         "  --verbose, -v       also print the debug lines (each haptic pulse, services\n"
+         "                      starting)\n"
          "Without --headless the game opens a 540 x 960 window (under xvfb-run when there is no\n"
          "display); Escape quits.\n";
+}
+
+std::string unknownScene(const std::string& name, const std::vector<std::string>& scenes) {
+  std::string text = "there is no scene \"" + name + "\"";
+  if (scenes.empty()) return text + "\n";
+  return text + "; the scenes are:\n" + wrapped(scenes, "  ");
 }
 
 }  // namespace app

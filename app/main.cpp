@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/command_line.hpp"
+#include "app/content_location.hpp"
 #include "app/game_window.hpp"
 #include "engine/assets/content.hpp"
 #include "engine/core/application.hpp"
@@ -54,9 +55,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "slash: %s\n%s", error.c_str(), app::usage().c_str());
     return 2;
   }
+  engine::Log::setVerbose(cl->verbose);
+  if (cl->contentDir.empty())
+    if (auto found = app::findContentDir(app::executableDir())) cl->contentDir = found->string();
   if (cl->help) {
     std::printf("%s", app::usage().c_str());
     return 0;
+  }
+  if (cl->contentDir.empty()) {
+    std::fprintf(stderr, "slash: %s\n", app::contentNotFound(app::executableDir()).c_str());
+    return 1;
   }
   if (cl->levels && !cl->bot) {
     std::fprintf(stderr, "slash: --levels is for the bot: add --bot\n");
@@ -100,7 +108,12 @@ int main(int argc, char** argv) {
   project::level_management::GameFlow::install(application);
   project::ui::StaticHelper::devMode = cl->dev;
   auto& scenes = application.scenes();
-  if (cl->scene && scenes.buildIndexOf(*cl->scene) < 0 && sceneFileExists(*cl, *cl->scene)) {
+  if (cl->scene && scenes.buildIndexOf(*cl->scene) < 0) {
+    if (!sceneFileExists(*cl, *cl->scene)) {
+      std::fprintf(stderr, "slash: %s",
+                   app::unknownScene(*cl->scene, app::sceneNames(cl->contentDir)).c_str());
+      return 2;
+    }
     // Fixture and test scenes stay out of build.json; --scene may still start one. It joins the
     // end of the list, so no shipped scene changes its build index.
     std::vector<std::string> list = scenes.buildList();
@@ -133,7 +146,7 @@ int main(int argc, char** argv) {
     options.timeout = cl->botTimeout;
     options.bot.seed = cl->seed;
     if (cl->levels)
-      options.levels = static_cast<int>(*cl->levels);
+      options.levels = *cl->levels;
     else if (!windowed)
       options.levels = 1;
     game.emplace(application, options);
@@ -143,7 +156,7 @@ int main(int argc, char** argv) {
     options.bot.seed = cl->seed;
     // Headless, one level unless told otherwise; in a window, on until it is closed.
     if (cl->levels)
-      options.levels = static_cast<int>(*cl->levels);
+      options.levels = *cl->levels;
     else if (!windowed)
       options.levels = 1;
     runner.emplace(application, options);
@@ -201,6 +214,9 @@ int main(int argc, char** argv) {
       if (!level.won && status == 0) status = 3;
     return status;
   }
+  if (!windowed)
+    std::fprintf(stderr, "slash: %s ran %ld frames, %.2f s of game time\n", sceneName.c_str(),
+                 frame, application.time().time());
   if (!cl->report.empty()) {
     nlohmann::json report = {{"scene", sceneName},
                              {"frames", frame},

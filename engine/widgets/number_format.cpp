@@ -9,6 +9,18 @@ namespace engine::widgets {
 namespace {
 constexpr int kMaxDecimals = 15;
 
+// Strings here are built by appending only: GCC 12 at -O3 reports a false -Wrestrict overlap for
+// `"-" + std::string` and for inserting into the middle of a string.
+
+/// "-" and `digits` when `negative`, else `digits`.
+std::string withSign(bool negative, const std::string& digits) {
+  std::string out;
+  out.reserve(digits.size() + 1);
+  if (negative) out += '-';
+  out += digits;
+  return out;
+}
+
 /// The digits of |value| rounded half away from zero at `decimals`, as "integer[.fraction]".
 std::string fixed(double magnitude, int decimals) {
   // printf rounds halves to even on the binary value; nudge exact halves away from zero first.
@@ -18,8 +30,12 @@ std::string fixed(double magnitude, int decimals) {
     // Too big for its decimals to matter: the whole digits, then zeros.
     char whole[400];
     std::snprintf(whole, sizeof whole, "%.0f", magnitude);
-    return std::string(whole) +
-           (decimals > 0 ? "." + std::string(static_cast<std::size_t>(decimals), '0') : "");
+    std::string out = whole;
+    if (decimals > 0) {
+      out += '.';
+      out.append(static_cast<std::size_t>(decimals), '0');
+    }
+    return out;
   }
   const double floor = std::floor(scaled);
   // A few units in the last place: 1.005 is 1.00499999999999989... and still counts as a half.
@@ -29,12 +45,19 @@ std::string fixed(double magnitude, int decimals) {
     scaled = floor;
   char buf[400];
   std::snprintf(buf, sizeof buf, "%.0f", scaled);
-  std::string digits = buf;
+  const std::string digits = buf;
   if (decimals == 0) return digits;
-  if (digits.size() <= static_cast<std::size_t>(decimals))
-    digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-  digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
-  return digits;
+  const auto fraction = static_cast<std::size_t>(decimals);
+  std::string padded;
+  if (digits.size() <= fraction) padded.append(fraction + 1 - digits.size(), '0');
+  padded += digits;
+  const std::size_t point = padded.size() - fraction;
+  std::string out;
+  out.reserve(padded.size() + 1);
+  out.append(padded, 0, point);
+  out += '.';
+  out.append(padded, point);
+  return out;
 }
 
 std::string group(const std::string& plain) {
@@ -73,14 +96,14 @@ std::string formatNumber(double value, int decimals) {
   decimals = decimals < 0 ? 0 : decimals > kMaxDecimals ? kMaxDecimals : decimals;
   const std::string digits = fixed(std::abs(value), decimals);
   const bool negative = value < 0 && !isZero(digits);
-  return (negative ? "-" : "") + group(digits);
+  return withSign(negative, group(digits));
 }
 
 std::string formatNumber(std::int64_t value) {
   // Through unsigned, so that the most negative value has a magnitude.
   const std::uint64_t magnitude =
       value < 0 ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
-  return (value < 0 ? "-" : "") + group(std::to_string(magnitude));
+  return withSign(value < 0, group(std::to_string(magnitude)));
 }
 
 std::string formatNumber(double value, std::string_view format) {
@@ -102,7 +125,7 @@ std::string formatNumber(double value, std::string_view format) {
       if (!std::isfinite(value)) return special(value);
       const int d = digits < 0 ? 2 : std::min(digits, kMaxDecimals);
       const std::string plain = fixed(std::abs(value), d);
-      return (value < 0 && !isZero(plain) ? "-" : "") + plain;
+      return withSign(value < 0 && !isZero(plain), plain);
     }
     case 'D':
     case 'd': {
@@ -110,7 +133,7 @@ std::string formatNumber(double value, std::string_view format) {
       std::string whole = fixed(std::abs(value), 0);
       if (digits > 0 && whole.size() < static_cast<std::size_t>(digits))
         whole.insert(0, static_cast<std::size_t>(digits) - whole.size(), '0');
-      return (value < 0 ? "-" : "") + whole;
+      return withSign(value < 0, whole);
     }
     default:
       return plainForm(value);

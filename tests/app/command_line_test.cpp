@@ -1,0 +1,79 @@
+// The options of the slash executable: every bad command line is refused with a line naming the
+// option, and the accepted ones reach the run as written.
+
+#include "app/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(CommandLine, BadCommandLinesAreRefusedNamingTheOption) {
+  struct Case {
+    Args args;
+    std::string error;  // a part of the error line
+  };
+  const Case cases[] = {
+      {{"--levels", "0"}, "--levels needs a number from 1 to 2147483647, got \"0\""},
+      {{"--levels", "-3"}, "--levels needs"},
+      // Past int: once read as 6 levels through a cast.
+      {{"--levels", "4294967302"}, "got \"4294967302\""},
+      {{"--levels", "2147483648"}, "got \"2147483648\""},
+      {{"--levels", "2x"}, "--levels needs"},
+      {{"--levels"}, "--levels needs a value"},
+      {{"--frames", "-1"}, "--frames needs a whole number"},
+      {{"--frames", "99999999999999999999"}, "--frames needs"},
+      {{"--seed", "4294967296"}, "--seed needs a number from 0 to 4294967295"},
+      {{"--seed", "-1"}, "--seed needs"},
+      {{"--dt", "0"}, "--dt needs"},
+      {{"--dt", "nan"}, "--dt needs"},
+      {{"--bot-timeout", "inf"}, "--bot-timeout needs"},
+      {{"--scene"}, "--scene needs a value"},
+      {{"--sceen", "arena"}, "unknown option \"--sceen\""},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    std::string error;
+    EXPECT_FALSE(app::parseCommandLine(c.args, error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+TEST(CommandLine, GoodValuesAreKept) {
+  std::string error;
+  auto cl = app::parseCommandLine(
+      {"--bot", "--levels", "2147483647", "--verbose", "--content-dir", "/tmp"}, error);
+  ASSERT_TRUE(cl) << error;
+  EXPECT_EQ(cl->levels, 2147483647);
+  EXPECT_TRUE(cl->verbose);
+  EXPECT_EQ(cl->contentDir, "/tmp");
+
+  cl = app::parseCommandLine({}, error);
+  ASSERT_TRUE(cl);
+  EXPECT_TRUE(cl->contentDir.empty()) << "no --content-dir: looked for beside the executable";
+  EXPECT_FALSE(cl->verbose);
+}
+
+TEST(CommandLine, AnUnknownSceneListsTheScenes) {
+  const std::vector<std::string> scenes = {"level_01", "level_02", "arena", "shop"};
+  EXPECT_EQ(app::unknownScene("level01", scenes),
+            "there is no scene \"level01\"; the scenes are:\n  level_01, level_02, arena, shop\n");
+
+  // A long list breaks into lines of at most 100 columns.
+  const std::vector<std::string> many(30, "a_scene_name");
+  const std::string text = app::unknownScene("x", many);
+  std::size_t start = 0, lines = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    EXPECT_LE(end - start, 100u);
+    ++lines;
+  }
+  EXPECT_GT(lines, 3u);
+}
+
+}  // namespace
