@@ -336,6 +336,25 @@ TEST(PlayerInputConsecutive, AWallContactMovesOnToTheNextCorner) {
   EXPECT_GT(w.velocity().y, 0) << "the next leg starts at the wall";
 }
 
+TEST(PlayerInputConsecutive, ATapIsNoPathAndLeavesTheSlideAlone) {
+  // Away from the playfield's origin, sliding to the right: a tap within one frame, and one
+  // that is released on the frame after its press, neither dash nor stop the player.
+  for (bool sameFrame : {true, false}) {
+    SCOPED_TRACE(sameFrame);
+    PlayerWorld w(Type::Consecutive);
+    w.rb->setPosition({5, 5});
+    w.rb->setVelocity({4, 0});
+    w.play(InputScript().press(0, {5.5f, 5}, true).release(sameFrame ? 0 : 1));
+    w.step(3);
+    EXPECT_FALSE(w.input->inDrag());
+    EXPECT_FALSE(w.controller->inSlash()) << "no dash";
+    EXPECT_EQ(w.controller->maxVelocity, w.controller->maxVelocityOrg());
+    const Vec2 v = w.velocity();
+    EXPECT_GT(v.x, 2) << "still sliding right, not flung towards (0, 0)";
+    EXPECT_NEAR(v.y, 0, kEps);
+  }
+}
+
 TEST(PlayerInputTypes, SwapInputCyclesWithoutTactical) {
   PlayerWorld w(Type::Tactical);
   EXPECT_EQ(w.input->getInputName(), "Tactical");
