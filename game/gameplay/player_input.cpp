@@ -110,6 +110,25 @@ void PlayerInput::onEnable() {
   dragList_.clear();
 }
 
+void PlayerInput::onDisable() {
+  // Switched off mid-touch (the room transition, a win): nothing of that touch stays behind,
+  // and a path being dashed ends where it is instead of going on at the next wall.
+  inDrag_ = false;
+  dragTimer = 0;
+  typeCurr_ = type_;
+  if (!dragList_.empty()) {
+    dragList_.clear();
+    restoreMaxVelocity();
+  }
+  setCharge(false);
+  if (visuals) visuals->stopShowingLine();
+  engine::Time& time = app().time();
+  if (time.timeScale() != 1 && !(hitStop && hitStop->waiting())) {
+    time.setTimeScale(1);
+    if (effects) effects->stopSlowMo();
+  }
+}
+
 void PlayerInput::onStart() {
   visuals = getComponent<PlayerVisuals>();
   visualsEntity = getComponent<EntityVisuals>();
