@@ -8,9 +8,9 @@
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
-#include "engine/widgets/widget_system.hpp"
 #include "engine/physics2d/rigid_body2d.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/widgets/widget_system.hpp"
 #include "game/feel/effect_manager.hpp"
 #include "game/feel/haptic_event.hpp"
 #include "game/feel/hit_stop.hpp"
@@ -108,6 +108,25 @@ void PlayerInput::onCreate() {
 
 void PlayerInput::onEnable() {
   dragList_.clear();
+}
+
+void PlayerInput::onDisable() {
+  // Switched off mid-touch (the room transition, a win): nothing of that touch stays behind,
+  // and a path being dashed ends where it is instead of going on at the next wall.
+  inDrag_ = false;
+  dragTimer = 0;
+  typeCurr_ = type_;
+  if (!dragList_.empty()) {
+    dragList_.clear();
+    restoreMaxVelocity();
+  }
+  setCharge(false);
+  if (visuals) visuals->stopShowingLine();
+  engine::Time& time = app().time();
+  if (time.timeScale() != 1 && !(hitStop && hitStop->waiting())) {
+    time.setTimeScale(1);
+    if (effects) effects->stopSlowMo();
+  }
 }
 
 void PlayerInput::onStart() {
@@ -258,7 +277,9 @@ void PlayerInput::pressBranch(Vec2 p) {
   dragTimer = 0;
   if (type_ == InputType::Consecutive) {
     dragList_.clear();
-    dragList_.push_back(Vec2{});  // the live end
+    // The live end is the player's position plus the drag, which is zero at the press: a tap is
+    // a line of no length, not a path to the playfield's origin.
+    dragList_.push_back(playerPos());
     start = p;
     swipeTimer = consecSwipeDelay;
   }
@@ -330,7 +351,10 @@ void PlayerInput::release(Vec2 D) {
   if (type_ == InputType::Consecutive) {
     setCharge(false);
     if (visuals) visuals->stopShowingLine();
-    if (dragList_.size() > 1 || D.length() >= abortTacticalIfLineLessThan) doConsecutiveInput(true);
+    // A path without a corner needs a line; a tap has none, whatever the abort length.
+    const float line = D.length();
+    if (dragList_.size() > 1 || (line > 0 && line >= abortTacticalIfLineLessThan))
+      doConsecutiveInput(true);
   }
   if (typeCurr_ == InputType::Tactical) {
     setCharge(false);

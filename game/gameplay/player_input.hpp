@@ -74,6 +74,9 @@ class PlayerInput final : public engine::Component {
 
   void onCreate() override;
   void onEnable() override;
+  /// Ends the touch in progress: no aim line, no charge pose, no path, and the aiming slow motion
+  /// back to normal speed unless a hit stop holds the time scale.
+  void onDisable() override;
   void onStart() override;
   void onFrameTick() override;
 

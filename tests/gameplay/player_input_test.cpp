@@ -336,6 +336,79 @@ TEST(PlayerInputConsecutive, AWallContactMovesOnToTheNextCorner) {
   EXPECT_GT(w.velocity().y, 0) << "the next leg starts at the wall";
 }
 
+TEST(PlayerInputConsecutive, ATapIsNoPathAndLeavesTheSlideAlone) {
+  // Away from the playfield's origin, sliding to the right: a tap within one frame, and one
+  // that is released on the frame after its press, neither dash nor stop the player.
+  for (bool sameFrame : {true, false}) {
+    SCOPED_TRACE(sameFrame);
+    PlayerWorld w(Type::Consecutive);
+    w.rb->setPosition({5, 5});
+    w.rb->setVelocity({4, 0});
+    w.play(InputScript().press(0, {5.5f, 5}, true).release(sameFrame ? 0 : 1));
+    w.step(3);
+    EXPECT_FALSE(w.input->inDrag());
+    EXPECT_FALSE(w.controller->inSlash()) << "no dash";
+    EXPECT_EQ(w.controller->maxVelocity, w.controller->maxVelocityOrg());
+    const Vec2 v = w.velocity();
+    EXPECT_GT(v.x, 2) << "still sliding right, not flung towards (0, 0)";
+    EXPECT_NEAR(v.y, 0, kEps);
+  }
+}
+
+TEST(PlayerInputDisabled, SwitchedOffMidTouchLeavesNothingBehind) {
+  // The room transition and a win switch the input off while the finger may be aiming; the
+  // finger stays down through the switch-off and the switch-on and is lifted afterwards.
+  struct Case {
+    const char* name;
+    Type type;
+    InputScript script;
+  };
+  const Case cases[] = {
+      {"Tactical", Type::Tactical,
+       InputScript().press(0, {1, 1}, true).moveTo(1, {1, 2}, true).release(60)},
+      {"MixedHeld", Type::Mixed,
+       InputScript().press(0, {1, 1}, true).moveTo(1, {1, 2}, true).release(60)},
+      {"Consecutive", Type::Consecutive,
+       InputScript().press(0, {1, 1}, true).dragTo(10, {3, 1}, true).release(60)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerWorld w(c.type, {{"tacticalSlowMo", 0.25}});
+    w.play(c.script);
+    w.step(30);
+    ASSERT_TRUE(w.input->inDrag());
+    ASSERT_GT(w.line->positionCount(), 0);
+    ASSERT_TRUE(w.charging());
+    ASSERT_FLOAT_EQ(w.timeScale(), 0.25f);
+
+    w.input->setEnabled(false);
+    EXPECT_FALSE(w.input->inDrag());
+    EXPECT_EQ(w.line->positionCount(), 0) << "the aim line";
+    EXPECT_FALSE(w.charging()) << "the charge pose";
+    EXPECT_FLOAT_EQ(w.timeScale(), 1) << "the aiming slow motion";
+    EXPECT_FALSE(w.effects->isInSlowmo());
+    EXPECT_TRUE(w.input->dragList().empty()) << "the path";
+    w.step(5);
+    w.input->setEnabled(true);
+    w.step(10);
+    EXPECT_EQ(w.line->positionCount(), 0) << "the old touch does not aim again";
+    EXPECT_FLOAT_EQ(w.timeScale(), 1);
+    w.step(30);  // the release
+    EXPECT_FALSE(w.controller->inSlash()) << "nor dash when lifted";
+    EXPECT_NEAR(w.velocity().length(), 0, kEps);
+  }
+}
+
+TEST(PlayerInputDisabled, AWaitingHitStopKeepsItsFreeze) {
+  PlayerWorld w(Type::Tactical, {{"tacticalSlowMo", 0.25}});
+  w.play(InputScript().press(0, {1, 1}, true).moveTo(1, {1, 2}, true).release(60));
+  w.step(5);
+  w.hitStop->Stop(1);
+  w.input->setEnabled(false);
+  EXPECT_FLOAT_EQ(w.timeScale(), 0);
+  EXPECT_EQ(w.line->positionCount(), 0);
+}
+
 TEST(PlayerInputTypes, SwapInputCyclesWithoutTactical) {
   PlayerWorld w(Type::Tactical);
   EXPECT_EQ(w.input->getInputName(), "Tactical");
