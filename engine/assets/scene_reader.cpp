@@ -16,6 +16,11 @@
 #include "engine/core/transform.hpp"
 
 namespace engine {
+
+struct InstanceRecord {
+  std::string file;  // the scene file, for error lines
+  Json overrides;
+};
 namespace {
 // Templates within templates, this deep at most (a template that contains itself is caught on its
 // own; this bounds long chains of different ones).
@@ -316,7 +321,11 @@ std::vector<SceneObject*> readSceneObjects(Scene& scene, const Json& document, R
       created.back() = object;
       readObjectHeader(*object, entry, ctx);
       if (entry.contains("transform")) readTransform(object->transform(), entry["transform"], ctx);
-      if (entry.contains("overrides")) readOverrides(entry["overrides"], ids, *object, ctx);
+      if (entry.contains("overrides")) {
+        readOverrides(entry["overrides"], ids, *object, ctx);
+        object->setInstanceRecord(
+            std::make_shared<const InstanceRecord>(InstanceRecord{ctx.file(), entry["overrides"]}));
+      }
     } else {
       checkKeys(entry, {"id", "name", "tag", "layer", "active", "parent", "transform", "components"},
                 ctx, "an object");
@@ -392,6 +401,52 @@ SceneObject* instantiate(Template& tmpl, const Component& spawner, Vec3 position
 
 SceneObject* instantiate(Template& tmpl, Vec3 position, Quat rotation, Transform& parent) {
   return place(parent.sceneObject().scene(), tmpl, position, rotation, &parent);
+}
+
+SceneObject* replaceInstance(SceneObject& instance, Template& tmpl) {
+  Scene& scene = instance.scene();
+  const std::shared_ptr<const InstanceRecord> record = instance.instanceRecord();
+  ReadContext ctx(record ? record->file : tmpl.file,
+                  Application::current().findSubsystem<AssetDatabase>());
+  Transform& old = instance.transform();
+  // Off before the new one's hooks run (and outside the hold, so that its components hear it):
+  // nothing may find two of them.
+  const bool wasActive = instance.activeSelf();
+  instance.setActive(false);
+  SceneObject* root = nullptr;
+  {
+    ActivationHold hold(scene, [&root] {
+      return root ? std::vector<SceneObject*>{root} : std::vector<SceneObject*>{};
+    });
+    std::unordered_map<std::int64_t, SceneObject*> ids;
+    root = buildTemplate(scene, tmpl, &ids, ctx);
+    if (root) {
+      if (Transform* parent = old.parent()) {
+        root->transform().setParent(parent, false);
+        root->transform().setSiblingIndex(old.siblingIndex() + 1);
+      }
+      root->transform().setLocalPosition(old.localPosition());
+      root->transform().setLocalRotation(old.localRotation());
+      root->setName(instance.name());
+      root->setTag(instance.tag());
+      root->setLayer(instance.layer());
+      if (record && record->overrides.is_array()) {
+        // The old template's object ids mean nothing in the new one: only root overrides carry.
+        Json rootOnly = Json::array();
+        for (const Json& o : record->overrides)
+          if (!o.is_object() || !o.contains("target")) rootOnly.push_back(o);
+        readOverrides(rootOnly, ids, *root, ctx);
+        root->setInstanceRecord(record);
+      }
+      ctx.runFixups();
+    }
+  }
+  if (!root) {
+    instance.setActive(wasActive);
+    return nullptr;
+  }
+  Application::current().destroy(instance);
+  return root;
 }
 
 }  // namespace engine

@@ -30,4 +30,13 @@ SceneObject* instantiate(Template& tmpl, Vec3 position, Quat rotation, Transform
 /// Instantiates into `scene` at its roots: for a scene other than the spawner's.
 SceneObject* instantiateInto(Scene& scene, Template& tmpl, Vec3 position = {}, Quat rotation = {});
 
+/// Puts a new instance of `tmpl` where `instance` is: same scene, parent, local position and
+/// rotation (the scale stays the template's), name, tag and layer, and the overrides the scene
+/// file gave `instance` that apply to its root (those aimed at objects inside the old template
+/// are left out: the new one has other objects). `instance` is switched off at once, before the
+/// new instance's hooks run, and destroyed at the end of the frame. References that other
+/// objects hold to `instance` are not moved over. Null (after an error line) when nothing could
+/// be made; `instance` is then left alone.
+SceneObject* replaceInstance(SceneObject& instance, Template& tmpl);
+
 }  // namespace engine

@@ -14,6 +14,8 @@ namespace engine {
 
 class Scene;
 class Transform;
+/// What a scene file said about a template instance beyond the template (engine/assets).
+struct InstanceRecord;
 
 class SceneObject final : public Object {
  public:
@@ -94,6 +96,12 @@ class SceneObject final : public Object {
   /// a copy of it can be made again.
   const Ref<Object>& origin() const { return origin_; }
   void setOrigin(Object* origin) { origin_ = origin; }
+  /// The overrides of the scene entry that placed this template instance (null when it had
+  /// none), so that a replacement can be given them too (`replaceInstance`).
+  const std::shared_ptr<const InstanceRecord>& instanceRecord() const { return instanceRecord_; }
+  void setInstanceRecord(std::shared_ptr<const InstanceRecord> r) {
+    instanceRecord_ = std::move(r);
+  }
 
   /// Walks this object and its descendants in hierarchy order while `fn` returns true.
   template <class Fn>
@@ -114,6 +122,7 @@ class SceneObject final : public Object {
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   Ref<Object> origin_;
+  std::shared_ptr<const InstanceRecord> instanceRecord_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;

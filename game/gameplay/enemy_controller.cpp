@@ -366,7 +366,8 @@ void EnemyController::processSlash(bool die) {
   const int combo = ui ? ui->didSlash(transform().position()) : 1;
   if (die && ui) ui->enemyKilled(combo);
   player->receiveKill();
-  if (visuals_) visuals_->slashed(combo - 1);
+  if (visuals_)
+    visuals_->slashed(combo - 1, player->vis() ? player->vis()->effectColors() : nullptr);
   const float s = 1 + 0.125f * static_cast<float>(combo - 1);
   if (hitStop) hitStop->Stop(s * 0.0333f);
   const Vec2 d = (transform().position() - player->transform().position()).xy().normalized();

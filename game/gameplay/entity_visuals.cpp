@@ -176,11 +176,17 @@ void EntityVisuals::hitBlinkAndScale(bool death) {
   if (visuals) shakeTween = tw::punchScale(*visuals, {a, a, a}, d, 10, 1);
 }
 
-void EntityVisuals::slashed(std::int32_t combo) {
+void EntityVisuals::slashed(std::int32_t combo, const EffectColors* colors) {
   const float s = 1 + 0.125f * static_cast<float>(combo);
   const Vec3 p = transform().position();
-  if (slashParticPrefab) spawnScaled(*slashParticPrefab, *this, p + kSlashOffset, s);
-  if (sparksParticPrefab) spawnScaled(*sparksParticPrefab, *this, p + kSparksOffset, s);
+  if (slashParticPrefab) {
+    engine::SceneObject* slash = spawnScaled(*slashParticPrefab, *this, p + kSlashOffset, s);
+    if (colors) Extensions::recolorParticles(slash, colors->slash);
+  }
+  if (sparksParticPrefab) {
+    engine::SceneObject* sparks = spawnScaled(*sparksParticPrefab, *this, p + kSparksOffset, s);
+    if (colors) Extensions::recolorParticles(sparks, colors->sparks);
+  }
 }
 
 void EntityVisuals::noticedPlayer() {

@@ -12,6 +12,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/core/vector.hpp"
 #include "engine/tween/tween.hpp"
+#include "game/gameplay/effect_colors.hpp"
 
 namespace engine {
 class Transform;
@@ -50,8 +51,9 @@ class EntityVisuals final : public engine::Component {
   void doStretch(float vel);
   /// White blink and scale punch; `death` selects the longer, stronger form.
   void hitBlinkAndScale(bool death);
-  /// Spawns the slash and spark effects, 1/8 larger per combo step.
-  void slashed(std::int32_t combo);
+  /// Spawns the slash and spark effects, 1/8 larger per combo step; with `colors` (the
+  /// slashing player's look) they take those colours.
+  void slashed(std::int32_t combo, const EffectColors* colors = nullptr);
   /// Pops the notice indicator (scale in, shake, hold, fade out: 1 s). Graphics under the image
   /// (the mark drawn on a badge) show and fade with it.
   void noticedPlayer();

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/scene_object.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/render/renderer.hpp"
+
 namespace project {
 
 engine::Vec2 Extensions::Rotate(engine::Vec2 v, float degrees) {
@@ -20,6 +24,18 @@ float Extensions::Remap(float value, float from1, float to1, float from2, float 
 void Extensions::setAlpha(engine::widgets::Graphic* img, float a) {
   if (img == nullptr) return;
   img->setAlpha(a);
+}
+
+void Extensions::recolor(engine::render::Renderer* renderer, engine::Color c) {
+  if (renderer == nullptr) return;
+  renderer->material()->color = c;
+}
+
+void Extensions::recolorParticles(engine::SceneObject* root, engine::Color c) {
+  if (root == nullptr) return;
+  for (engine::render::ParticleSystem* p :
+       root->getComponentsInChildren<engine::render::ParticleSystem>(true))
+    recolor(p, c);
 }
 
 }  // namespace project

@@ -1,9 +1,17 @@
-/// Small static helpers shared by the gameplay code: vector turns, range mapping, alpha.
+/// Small static helpers shared by the gameplay code: vector turns, range mapping, alpha, colour.
 #pragma once
 
+#include "engine/core/color.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/vector.hpp"
 #include "engine/widgets/graphic.hpp"
+
+namespace engine {
+class SceneObject;
+namespace render {
+class Renderer;
+}
+}  // namespace engine
 
 namespace project {
 
@@ -22,6 +30,12 @@ struct Extensions {
   static void setAlpha(const engine::Ref<T>& img, float a) {
     setAlpha(static_cast<engine::widgets::Graphic*>(img.get()), a);
   }
+
+  /// Gives the renderer its own material (the shared asset stays as it is for everyone else),
+  /// coloured `c`; shader and floats are kept. A missing renderer is ignored.
+  static void recolor(engine::render::Renderer* renderer, engine::Color c);
+  /// `recolor` for every particle system of `root` and its descendants (a spawned effect).
+  static void recolorParticles(engine::SceneObject* root, engine::Color c);
 };
 
 }  // namespace project

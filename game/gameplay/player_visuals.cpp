@@ -14,6 +14,7 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/render/trail_renderer.hpp"
 #include "game/gameplay/entity_visuals.hpp"
+#include "game/gameplay/extensions.hpp"
 #include "game/gameplay/player_controller.hpp"
 
 namespace project {
@@ -107,8 +108,9 @@ void PlayerVisuals::receiveColl(const engine::physics2d::Contact2D* collision, V
   if (!collision || !collisionParticPrefab) return;
   if (collision->relativeVelocity.length() < minColVel) return;
   const auto c = collision->getContact(0);
-  engine::instantiate(*collisionParticPrefab, *this, Vec3{c.point, 0},
-                      lookRotation(Vec3{c.normal, 0}, Vec3{0, 0, 1}));
+  engine::SceneObject* sparks = engine::instantiate(*collisionParticPrefab, *this, Vec3{c.point, 0},
+                                                    lookRotation(Vec3{c.normal, 0}, Vec3{0, 0, 1}));
+  if (effectColors_) Extensions::recolorParticles(sparks, effectColors_->sparks);
 }
 
 void PlayerVisuals::setLineLength(float length) {

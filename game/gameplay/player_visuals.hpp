@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/assets/reflect.hpp"
@@ -11,6 +12,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/core/vector.hpp"
 #include "engine/render/particle_value.hpp"
+#include "game/gameplay/effect_colors.hpp"
 
 namespace engine {
 namespace physics2d {
@@ -49,6 +51,10 @@ class PlayerVisuals final : public engine::Component {
   /// Hides the aiming line (0 points).
   void stopShowingLine();
 
+  /// The colours the player's look gives its hit effects; unset, they spawn as authored.
+  void setEffectColors(std::optional<EffectColors> colors) { effectColors_ = colors; }
+  const EffectColors* effectColors() const { return effectColors_ ? &*effectColors_ : nullptr; }
+
   engine::render::LineRenderer* line() const { return line_.get(); }
   /// The line's own material instance, which receives "dist"; null without a line.
   engine::render::Material* lineMaterial() const { return lineMaterial_.get(); }
@@ -77,6 +83,7 @@ class PlayerVisuals final : public engine::Component {
   float particPosOffsetZ = 0;
 
   engine::Ref<engine::render::Material> lineMaterial_;  // owned by the line renderer
+  std::optional<EffectColors> effectColors_;
   engine::Ref<PlayerController> controller;
   engine::Ref<EntityVisuals> visuals;
   std::vector<engine::Vec3> points_;  // reused every frame while aiming

@@ -28,6 +28,7 @@ void Skin::reflect(engine::TypeInfo<Skin>& t) {
       .field("_selectedSkin", &Skin::_selectedSkin)
       .field("_selectedSkinPreview", &Skin::_selectedSkinPreview)
       .field("_isBuyable", &Skin::_isBuyable)
+      .field("_look", &Skin::_look)
       .method("Unlock", &Skin::Unlock)
       .method("Select", &Skin::Select)
       .method("Preview", &Skin::Preview)

@@ -10,6 +10,7 @@
 #include "engine/core/event.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/render/sprite.hpp"
+#include "game/shop/player_look.hpp"
 #include "game/variables/int_reference.hpp"
 #include "game/variables/int_variable.hpp"
 #include "game/variables/variable.hpp"
@@ -31,6 +32,8 @@ class Skin : public engine::Asset {
   engine::render::Sprite* PreviewSprite() const { return _skinSelectionPreviewSprite.get(); }
   std::int32_t Cost() const { return _cost.Value(); }
   bool IsBuyable() const { return _isBuyable; }
+  /// The colours the player wears with this skin (`PlayerSkin` puts them on).
+  const PlayerLook& Look() const { return _look; }
   /// The stored state, or `_unlockedByDefault` when nothing is stored.
   bool IsUnlocked() const;
 
@@ -62,6 +65,7 @@ class Skin : public engine::Asset {
   engine::Ref<SkinVariableBase> _selectedSkin;
   engine::Ref<SkinVariableBase> _selectedSkinPreview;
   bool _isBuyable = true;
+  PlayerLook _look;
 
  private:
   // One error line per skin for each missing field, however often the buttons are pressed.
