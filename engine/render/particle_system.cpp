@@ -17,6 +17,9 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
 constexpr float kGravity = 9.81f;
 // A hard bound whatever a file says, so that one typo cannot eat the memory.
 constexpr int kParticleLimit = 100000;
+// How fast a homing particle comes in, in times its average speed: it speeds up into the
+// target rather than settling on it, as a coin drops into a purse.
+constexpr float kArrivalPull = 1.5f;
 }  // namespace
 
 void ParticleSystem::reflect(TypeInfo<ParticleSystem>& t) {
@@ -46,7 +49,11 @@ void ParticleSystem::reflect(TypeInfo<ParticleSystem>& t) {
       .field("collisionDampen", &ParticleSystem::collisionDampen)
       .field("collisionLifetimeLoss", &ParticleSystem::collisionLifetimeLoss)
       .field("collisionRadiusScale", &ParticleSystem::collisionRadiusScale)
-      .field("destroyWhenDone", &ParticleSystem::destroyWhenDone);
+      .field("destroyWhenDone", &ParticleSystem::destroyWhenDone)
+      .field("target", &ParticleSystem::target)
+      .field("targetDelay", &ParticleSystem::targetDelay)
+      .field("targetFlightTime", &ParticleSystem::targetFlightTime)
+      .field("useUnscaledTime", &ParticleSystem::useUnscaledTime);
 }
 
 void ParticleSystem::onEnable() {
@@ -71,7 +78,7 @@ void ParticleSystem::play() {
 void ParticleSystem::stop(bool clearParticles) {
   playing_ = false;
   time_ = 0;
-  if (clearParticles) particles_.clear();
+  if (clearParticles) clear();
 }
 
 void ParticleSystem::emit(int count) {
@@ -85,6 +92,8 @@ void ParticleSystem::spawn(int count) {
   if (count <= 0) return;
   if (particles_.capacity() < static_cast<std::size_t>(cap))
     particles_.reserve(static_cast<std::size_t>(cap));
+  if (target && flights_.capacity() < static_cast<std::size_t>(cap))
+    flights_.reserve(static_cast<std::size_t>(cap));
   const Transform& t = transform();
   const Quat rotation = t.rotation();
   for (int i = 0; i < count; ++i) {
@@ -124,12 +133,26 @@ void ParticleSystem::spawn(int count) {
     p.size = std::max(startSize.draw(random_), 0.f);
     p.rotation = startRotation.draw(random_) * kDegToRad;
     p.color = startColor.draw(random_);
+    if (target) {
+      Flight f;
+      f.homeAt = std::max(targetDelay.draw(random_), 0.f);
+      f.arriveAt = f.homeAt + std::max(targetFlightTime.draw(random_), 0.f);
+      flights_.resize(particles_.size(), Flight{});
+      flights_.push_back(f);
+    } else if (!flights_.empty()) {
+      flights_.push_back(Flight{});
+    }
     particles_.push_back(p);
   }
 }
 
+float ParticleSystem::frameDeltaTime() const {
+  const Time& time = app().time();
+  return useUnscaledTime ? time.unscaledDeltaTime() : time.deltaTime();
+}
+
 void ParticleSystem::onLateTick() {
-  simulate(app().time().deltaTime());
+  simulate(frameDeltaTime());
   if (destroyWhenDone && started_ && !isAlive()) app().destroy(sceneObject());
 }
 
@@ -141,12 +164,30 @@ void ParticleSystem::simulate(float dt) {
     gravity = transform().inverseTransformDirection(gravity);
   const float keep = std::max(0.f, 1 - std::max(drag, 0.f) * dt);
   struck_.clear();
+  int arrivals = 0;
+  // Where the target is, in the simulation space (once for all particles).
+  Vec3 goal;
+  const Transform* aim = target.get();
+  if (aim)
+    goal = simulationSpace == ParticleSpace::World
+               ? aim->position()
+               : transform().inverseTransformPoint(aim->position());
   for (std::size_t i = 0; i < particles_.size();) {
     Particle& p = particles_[i];
     p.age += dt;
+    bool arrived = false;
+    // One that reaches the target on its last breath still counts as arrived.
+    if (!flights_.empty() && home(p, flights_[i], dt, aim ? &goal : nullptr, arrived)) {
+      if (arrived || p.age >= p.lifetime) {
+        arrivals += arrived ? 1 : 0;
+        removeParticle(i);
+        continue;
+      }
+      ++i;
+      continue;
+    }
     if (p.age >= p.lifetime) {
-      p = particles_.back();
-      particles_.pop_back();
+      removeParticle(i);
       continue;
     }
     p.velocity = (p.velocity + gravity * dt) * keep;
@@ -155,14 +196,14 @@ void ParticleSystem::simulate(float dt) {
     if (collision) {
       collide(p, from);
       if (p.age >= p.lifetime) {  // its strike took the rest of its life
-        p = particles_.back();
-        particles_.pop_back();
+        removeParticle(i);
         continue;
       }
     }
     ++i;
   }
   if (!struck_.empty()) deliverCollisions();
+  for (int a = 0; a < arrivals; ++a) targetReached.invoke();
 
   // New particles start after the move, so that they begin their lives at age 0.
   if (playing_) {
@@ -193,6 +234,47 @@ void ParticleSystem::simulate(float dt) {
     }
     time_ = now;
   }
+}
+
+void ParticleSystem::removeParticle(std::size_t index) {
+  particles_[index] = particles_.back();
+  particles_.pop_back();
+  if (!flights_.empty()) {
+    flights_[index] = flights_.back();
+    flights_.pop_back();
+  }
+}
+
+bool ParticleSystem::home(Particle& p, Flight& f, float dt, const Vec3* goal, bool& arrived) {
+  if (p.age < f.homeAt) return false;
+  if (!goal) {
+    // The target went away: what was homing flies on as it was going, and never homes again.
+    f = Flight{};
+    return false;
+  }
+  if (!f.homing) {
+    // Starts from where the last step left it.
+    f.homing = true;
+    f.homeStart = std::min(p.age - dt, f.arriveAt);
+    f.from = p.position;
+    f.velocity = p.velocity;
+  }
+  const Vec3 end = *goal;
+  const float flight = f.arriveAt - f.homeStart;
+  if (p.age >= f.arriveAt || flight <= 0) {
+    p.position = end;
+    arrived = true;
+    return true;
+  }
+  // A cubic from where it began to home, leaving with its speed then, into the target.
+  const float u = std::clamp((p.age - f.homeStart) / flight, 0.f, 1.f);
+  const float u2 = u * u, u3 = u2 * u;
+  const Vec3 from = f.from;
+  const Vec3 next = from * (2 * u3 - 3 * u2 + 1) + f.velocity * (flight * (u3 - 2 * u2 + u)) +
+                    end * (3 * u2 - 2 * u3) + (end - from) * (kArrivalPull * (u3 - u2));
+  if (dt > 0) p.velocity = (next - p.position) * (1 / dt);
+  p.position = next;
+  return true;
 }
 
 Vec3 ParticleSystem::toWorld(Vec3 p) const {
@@ -239,8 +321,35 @@ Vec3 ParticleSystem::particlePosition(int index) const {
   return toWorld(particles_[static_cast<std::size_t>(index)].position);
 }
 
+namespace {
+/// What one particle draws as. Free of the system, so that the draw loop keeps its settings in
+/// registers while it writes the list.
+inline void lookOf(ParticleInstance& out, Vec3 position, float age, float lifetime, float size,
+                   float rotation, Color color, Color tint, float scale, float endSizeScale,
+                   bool fadeOut) {
+  const float life = lifetime > 0 ? std::clamp(age / lifetime, 0.f, 1.f) : 1;
+  out.position = position;
+  out.size = size * (1 + (endSizeScale - 1) * life) * scale;
+  out.rotation = rotation;
+  out.color = {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+  if (fadeOut) out.color.a *= 1 - life;
+}
+}  // namespace
+
+ParticleInstance ParticleSystem::particleInstance(int index) const {
+  if (index < 0 || index >= particleCount()) return {};
+  const Material* mat = sharedMaterial();
+  const float scale = simulationSpace == ParticleSpace::Local ? transform().lossyScale().x : 1;
+  const Particle& p = particles_[static_cast<std::size_t>(index)];
+  ParticleInstance out;
+  lookOf(out, toWorld(p.position), p.age, p.lifetime, p.size, p.rotation, p.color,
+         mat ? mat->color : Color::white(), scale, endSizeScale, fadeOut);
+  return out;
+}
+
 void ParticleSystem::draw(DrawContext& ctx) {
   if (particles_.empty()) return;
+  if (drawnElsewhere_) return;
   const Material* mat = sharedMaterial();
   const Color tint = mat ? mat->color : Color::white();
   ParticleBatch& batch = ctx.beginParticles(mat ? mat->shader : MaterialShader::Unlit);
@@ -248,16 +357,11 @@ void ParticleSystem::draw(DrawContext& ctx) {
   const bool local = simulationSpace == ParticleSpace::Local;
   const Transform& t = transform();
   const float scale = local ? t.lossyScale().x : 1;
-  for (const Particle& p : particles_) {
-    const float life = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.f, 1.f) : 1;
-    ParticleInstance& out = list.particles.emplace_back();
-    out.position = local ? t.transformPoint(p.position) : p.position;
-    out.size = p.size * (1 + (endSizeScale - 1) * life) * scale;
-    out.rotation = p.rotation;
-    Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a};
-    if (fadeOut) c.a *= 1 - life;
-    out.color = c;
-  }
+  const float endScale = endSizeScale;
+  const bool fade = fadeOut;
+  for (const Particle& p : particles_)
+    lookOf(list.particles.emplace_back(), local ? t.transformPoint(p.position) : p.position, p.age,
+           p.lifetime, p.size, p.rotation, p.color, tint, scale, endScale, fade);
   batch.count = static_cast<std::uint32_t>(list.particles.size()) - batch.first;
 }
 

@@ -2,9 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
+#include "engine/core/event.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/render/draw_list.hpp"
 #include "engine/render/particle_value.hpp"
 #include "engine/render/renderer.hpp"
 
@@ -32,12 +36,17 @@ struct ParticleBurst {
   }
 };
 
-/// Particles live on scaled game time (a freeze holds them). Their start values are drawn per
-/// particle; over their life they may shrink to `endSizeScale` and fade out. With `collision`,
-/// particles strike the solid 2D colliders and the 3D colliders (triggers included: a coin's
-/// target volume) of the layers in `collidesWith`, and the system's
+/// Particles live on scaled game time (a freeze holds them) unless `useUnscaledTime`. Their
+/// start values are drawn per particle; over their life they may shrink to `endSizeScale` and
+/// fade out. With `collision`, particles strike the solid 2D colliders and the 3D colliders
+/// (triggers included: a coin's target volume) of the layers in `collidesWith`, and the system's
 /// object gets `onParticleCollision(other)` once per collider struck per frame. The material
 /// (a `Blob` material draws soft round spots, others squares) tints every particle.
+///
+/// With a `target`, each particle emitted flies free for its `targetDelay`, then homes in on the
+/// target (followed as it moves) and reaches it `targetFlightTime` later, unless its lifetime
+/// ends first; it dies there and raises `targetReached`. Gravity, drag and collisions leave a
+/// homing particle alone. A target that goes away sets its homing particles free again.
 class ParticleSystem final : public Renderer {
  public:
   float duration = 5;  ///< seconds of one cycle
@@ -68,13 +77,26 @@ class ParticleSystem final : public Renderer {
   /// Once it has played or emitted and has nothing left to show, its object is destroyed
   /// (a burst detached from something that died must not linger for the rest of the scene).
   bool destroyWhenDone = false;
+  Ref<Transform> target;                 ///< what the particles home in on; may be null
+  ParticleValue targetDelay{0};          ///< seconds of a particle's life before it homes in
+  ParticleValue targetFlightTime{0.5f};  ///< seconds from homing in to reaching the target
+  /// The late tick advances it by unscaled time: it keeps moving through freezes and pauses
+  /// (effects over the interface).
+  bool useUnscaledTime = false;
+
+  /// Raised once per particle that reaches `target`, after the step that brought it there (so a
+  /// listener may emit again).
+  Event<> targetReached;
 
   /// Starts (or resumes) emitting from the beginning of a cycle.
   void play();
   /// Stops emitting; with `clearParticles` the living ones go too, otherwise they live out.
   void stop(bool clearParticles = false);
   /// Removes every living particle.
-  void clear() { particles_.clear(); }
+  void clear() {
+    particles_.clear();
+    flights_.clear();
+  }
   /// Emits `count` particles at once, playing or not (at most up to `maxParticles`).
   void emit(int count);
   /// Advances the simulation by `dt` seconds (the late tick calls it with the frame's game time).
@@ -89,6 +111,16 @@ class ParticleSystem final : public Renderer {
 
   /// The world position of a living particle (for tests and tools); the origin past the end.
   Vec3 particlePosition(int index) const;
+  /// A living particle as it is drawn: world position, size (world units), rotation and colour
+  /// (the material's tint and the fade included). Nothing drawn past the end.
+  ParticleInstance particleInstance(int index) const;
+  /// Seconds the late tick advances the simulation by this frame (scaled or unscaled).
+  float frameDeltaTime() const;
+
+  /// While true, something else draws the particles (an interface widget), so the world views
+  /// leave them out.
+  void setDrawnElsewhere(bool elsewhere) { drawnElsewhere_ = elsewhere; }
+  bool drawnElsewhere() const { return drawnElsewhere_; }
 
   void onEnable() override;
   void onLateTick() override;
@@ -104,16 +136,33 @@ class ParticleSystem final : public Renderer {
     float size = 1, rotation = 0;
     Color color;
   };
+  // How a particle homes in: from age `homeAt` it reaches the target at `arriveAt`, along a
+  // curve from where it was at `homeStart`, leaving with its velocity then; by default never.
+  // Kept apart, so that systems without a target carry none of it.
+  struct Flight {
+    float homeAt = std::numeric_limits<float>::infinity();
+    float arriveAt = std::numeric_limits<float>::infinity();
+    float homeStart = 0;
+    bool homing = false;
+    Vec3 from, velocity;
+  };
   void spawn(int count);
   void collide(Particle& p, Vec3 from);
   void deliverCollisions();
+  /// Moves a particle due to home in on `goal` (simulation space; null: there is no target);
+  /// false when it is not homing (free flight goes on).
+  bool home(Particle& p, Flight& f, float dt, const Vec3* goal, bool& arrived);
+  void removeParticle(std::size_t index);
   Vec3 toWorld(Vec3 p) const;
 
   std::vector<Particle> particles_;
+  // Beside `particles_`, index for index, once a particle was emitted with a target; else empty.
+  std::vector<Flight> flights_;
   std::vector<Ref<SceneObject>> struck_;  // this frame's colliders, reused
   Random random_;
   float time_ = 0;
   float emitCarry_ = 0;
+  bool drawnElsewhere_ = false;
   bool playing_ = false;
   bool seeded_ = false;
   bool started_ = false;  // played or emitted at least once

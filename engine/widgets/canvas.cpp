@@ -4,6 +4,7 @@
 
 #include "engine/core/application.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/render/plane.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/widgets/widget_system.hpp"
 
@@ -32,6 +33,39 @@ bool Canvas::isRootCanvas() const {
   for (Transform* p = transform().parent(); p; p = p->parent())
     if (p->sceneObject().getComponent<Canvas>()) return false;
   return true;
+}
+
+Canvas* Canvas::screenCanvasOf(const Transform& t) {
+  Canvas* root = nullptr;
+  for (const Transform* p = &t; p; p = p->parent())
+    if (auto* c = p->sceneObject().getComponent<Canvas>()) root = c;
+  return root && root->renderMode != CanvasRenderMode::WorldSpace ? root : nullptr;
+}
+
+const Camera* Canvas::viewCamera() const {
+  if (renderMode == CanvasRenderMode::WorldSpace && !worldCamera_) return Camera::main();
+  return drawsInWorld() ? worldCamera_.get() : nullptr;
+}
+
+Vec3 Canvas::worldToScreenPoint(Vec3 position) const {
+  // The layout's matrix leaves the canvas object's own transform out; objects under it have it.
+  const Vec3 onTarget = toTarget().transformPoint(transform().inverseTransformPoint(position));
+  const Camera* camera = viewCamera();
+  if (!camera) return {onTarget.x, onTarget.y, 0};
+  return camera->worldToScreenPoint(onTarget);
+}
+
+Vec3 Canvas::screenToWorldPoint(Vec2 screen) const {
+  const Camera* camera = viewCamera();
+  Vec3 onTarget{screen.x, screen.y, 0};
+  if (camera) {
+    const render::Mat4 m = toTarget();
+    const Vec3 origin = m.transformPoint({0, 0, 0});
+    const Vec3 normal = m.transformDirection({0, 0, 1});
+    const auto hit = camera->screenPointToPlane({screen.x, screen.y, 0}, Plane(normal, origin));
+    onTarget = hit ? *hit : origin;
+  }
+  return transform().transformPoint(toTarget().inverse().transformPoint(onTarget));
 }
 
 bool Canvas::drawsInWorld() const {

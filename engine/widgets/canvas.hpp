@@ -50,12 +50,26 @@ class Canvas final : public Component {
   /// False for a canvas inside another canvas (it then lays out as a plain widget).
   bool isRootCanvas() const;
 
+  /// The root canvas that draws `t` on the screen (an overlay, or a camera canvas), or null when
+  /// `t` is in the world: under no canvas, or under a world canvas.
+  static Canvas* screenCanvasOf(const Transform& t);
+  /// The view pixel where a point shows that is given as a `Transform::position()` of an object
+  /// under this canvas; z is the depth along the camera's forward for canvases drawn into a
+  /// camera's view, 0 for overlays.
+  Vec3 worldToScreenPoint(Vec3 position) const;
+  /// The `Transform::position()` under this canvas that shows at the view pixel `screen`: on the
+  /// canvas's own plane. A world canvas seen edge on gives its own position.
+  Vec3 screenToWorldPoint(Vec2 screen) const;
+
   void onEnable() override;
   void onDisable() override;
 
   static void reflect(TypeInfo<Canvas>& t);
 
  private:
+  /// The camera that shows the canvas in the world (a world canvas without one: the main camera).
+  const Camera* viewCamera() const;
+
   Ref<Camera> worldCamera_;
 };
 

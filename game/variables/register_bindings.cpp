@@ -22,6 +22,7 @@
 #include "game/variables/sprite_variable.hpp"
 #include "game/variables/string_reference.hpp"
 #include "game/variables/transform_reference.hpp"
+#include "game/variables/transform_variable_setter.hpp"
 #include "game/variables/utility_object.hpp"
 #include "game/variables/variable_change_event.hpp"
 #include "game/variables/vector3_reference.hpp"
@@ -62,3 +63,4 @@ ENGINE_REGISTER(cv::ExposeLifecycleEvents, "ExposeLifecycleEvents");
 ENGINE_REGISTER(cv::AnimationEventRepeater, "AnimationEventRepeater");
 ENGINE_REGISTER(cv::RandomizeChildOrder, "RandomizeChildOrder");
 ENGINE_REGISTER(cv::RandomizeTransform, "RandomizeTransform");
+ENGINE_REGISTER(cv::TransformVariableSetter, "TransformVariableSetter");

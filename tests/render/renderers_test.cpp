@@ -237,4 +237,95 @@ TEST_F(Renderers, ParticlesStrikeCollidersAndTellTheirObjectOncePerColliderAndFr
   EXPECT_LT(ps.particlePosition(0).x, 1.4f) << "and flying back";
 }
 
+TEST_F(Renderers, HomingParticlesReachTheTargetWhereverItMovesAndReportEachArrivalOnce) {
+  engine::SceneObject& coin = world.scene.createObject("counter");
+  coin.transform().setPosition({4, 3, 0});
+  auto& ps = object.addComponent<ParticleSystem>();
+  ps.stop(true);
+  ps.simulationSpace = ParticleSpace::World;
+  ps.shape = engine::render::ParticleShape::Point;
+  ps.startSpeed = ParticleValue(2);
+  ps.startLifetime = ParticleValue(5);
+  ps.target = &coin.transform();
+  ps.targetDelay = ParticleValue(0.2f);
+  ps.targetFlightTime = ParticleValue(0.5f);
+  int arrived = 0;
+  ps.targetReached.add([&] {
+    // A listener may emit again from inside the report.
+    if (++arrived == 1) ps.emit(1);
+  });
+
+  ps.emit(3);
+  for (int i = 0; i < 4; ++i) ps.simulate(0.1f);  // 0.4 s: half way home
+  coin.transform().setPosition({-4, 3, 0});       // the counter moves: they follow it
+  ps.simulate(0.25f);                             // 0.65 s
+  EXPECT_EQ(arrived, 0);
+  ASSERT_EQ(ps.particleCount(), 3);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_LT((ps.particlePosition(i) - Vec3{-4, 3, 0}).length(), 2.5f) << i;
+  ps.simulate(0.05f);  // 0.7 s: all three are in
+  EXPECT_EQ(arrived, 3);
+  EXPECT_EQ(ps.particleCount(), 1) << "the one the first report emitted";
+  ps.simulate(0.7f);
+  EXPECT_EQ(arrived, 4);
+  EXPECT_EQ(ps.particleCount(), 0);
+}
+
+TEST_F(Renderers, AHomingParticleThatDiesOrLosesItsTargetOnTheWayNeverArrives) {
+  struct Case {
+    const char* name;
+    float lifetime;
+    bool targetGoes;  // destroyed half way home
+  };
+  const Case cases[] = {{"its life ends first", 0.5f, false}, {"the target goes", 5, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::SceneObject& coin = world.scene.createObject("counter");
+    coin.transform().setPosition({0, 5, 0});
+    auto& ps = world.scene.createObject("coins").addComponent<ParticleSystem>();
+    ps.stop(true);
+    ps.simulationSpace = ParticleSpace::World;
+    ps.startSpeed = ParticleValue(0);
+    ps.startLifetime = ParticleValue(c.lifetime);
+    ps.target = &coin.transform();
+    ps.targetFlightTime = ParticleValue(1);
+    int arrived = 0;
+    ps.targetReached.add([&] { ++arrived; });
+    ps.emit(2);
+    ps.simulate(0.4f);
+    if (c.targetGoes) world.app.destroyImmediate(coin);
+    const Vec3 before = ps.particlePosition(0);
+    ps.simulate(0.2f);
+    if (c.targetGoes) {
+      ASSERT_EQ(ps.particleCount(), 2);
+      EXPECT_GT(ps.particlePosition(0).y, before.y) << "flies on as it was going";
+    }
+    ps.simulate(5);
+    EXPECT_EQ(arrived, 0);
+    EXPECT_EQ(ps.particleCount(), 0);
+  }
+}
+
+TEST_F(Renderers, AnUnscaledSystemKeepsMovingWhileTheGameClockIsStopped) {
+  auto make = [&](const char* name, bool unscaled) -> ParticleSystem& {
+    auto& ps = world.scene.createObject(name).addComponent<ParticleSystem>();
+    ps.stop(true);
+    ps.simulationSpace = ParticleSpace::World;
+    ps.shape = engine::render::ParticleShape::Cone;
+    ps.shapeAngle = 0;
+    ps.startSpeed = ParticleValue(3);
+    ps.useUnscaledTime = unscaled;
+    ps.emit(1);
+    return ps;
+  };
+  ParticleSystem& scaled = make("scaled", false);
+  ParticleSystem& unscaled = make("unscaled", true);
+  world.app.time().setTimeScale(0);
+  for (int i = 0; i < 30; ++i) world.app.step(kDt);
+  EXPECT_NEAR(scaled.particlePosition(0).y, 0, 1e-5);
+  EXPECT_NEAR(unscaled.particlePosition(0).y, 1.5f, 0.06f);
+  EXPECT_FLOAT_EQ(unscaled.frameDeltaTime(), static_cast<float>(kDt));
+  EXPECT_EQ(scaled.frameDeltaTime(), 0);
+}
+
 }  // namespace
