@@ -12,12 +12,21 @@
 // Both runs feed Box2D the same bodies in the same order and the same pushes, so they simulate
 // the very same world: their beginContacts counters agree, and the difference in time is what
 // the wrapper costs.
+//
+// Run one after the other, the drift of a shared machine reads as the wrapper's cost (a tenth
+// where there is a twentieth). So by default the runs are repeated and interleaved at random,
+// and the summary sets the medians side by side. The command line overrides both
+// (--benchmark_repetitions=1 --benchmark_enable_random_interleaving=false for a quick look).
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/application.hpp"
@@ -231,6 +240,87 @@ void BM_PhysicsEngine(benchmark::State& state) {
 BENCHMARK(BM_PhysicsRaw)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PhysicsEngine)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// --- Summary ---------------------------------------------------------------------------------
+
+constexpr double kTargetRatio = 1.05;  // the wrapper may cost a twentieth of the Box2D step
+const char* const kDefaultFlags[] = {"--benchmark_enable_random_interleaving=true",
+                                     "--benchmark_repetitions=8",
+                                     "--benchmark_display_aggregates_only=true"};
+
+/// Shows what the usual reporter shows, and keeps each run's median CPU time per step (the
+/// single run's when there are no repetitions) for the summary.
+class MedianReporter final : public benchmark::BenchmarkReporter {
+ public:
+  explicit MedianReporter(benchmark::BenchmarkReporter& shown) : shown_(shown) {}
+
+  bool ReportContext(const Context& context) override { return shown_.ReportContext(context); }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    shown_.ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      if (!median && !single) continue;
+      auto bodies = run.counters.find("bodies");
+      if (bodies == run.counters.end()) continue;
+      const int n = static_cast<int>(bodies->second.value);
+      Row& row = rows_[n];
+      const double msPerStep = run.GetAdjustedCPUTime() / kSteps;  // the unit is ms
+      if (run.run_name.function_name == "BM_PhysicsRaw") row.raw = msPerStep;
+      if (run.run_name.function_name == "BM_PhysicsEngine") row.engine = msPerStep;
+      row.repetitions = run.repetitions;
+    }
+  }
+  void Finalize() override { shown_.Finalize(); }
+
+  /// The medians side by side, for every size that ran both ways.
+  void printSummary(std::FILE* out) const {
+    std::fprintf(out,
+                 "\n==== bench_physics summary: CPU ms per step, median of the repetitions ====\n");
+    std::fprintf(out, "  %6s %5s %10s %10s %12s\n", "bodies", "reps", "raw", "engine",
+                 "engine/raw");
+    bool allMet = true;
+    for (const auto& [n, row] : rows_) {
+      if (row.raw <= 0 || row.engine <= 0) continue;
+      const double ratio = row.engine / row.raw;
+      const bool met = ratio <= kTargetRatio;
+      allMet = allMet && met;
+      std::fprintf(out, "  %6d %5lld %10.4f %10.4f %12.3f  target <= %.2f: %s\n", n,
+                   static_cast<long long>(row.repetitions), row.raw, row.engine, ratio,
+                   kTargetRatio, met ? "met" : "MISSED");
+    }
+    std::fprintf(out, "%s\n", allMet ? "all targets met" : "SOME TARGETS MISSED");
+  }
+
+ private:
+  struct Row {
+    double raw = 0, engine = 0;
+    std::int64_t repetitions = 1;
+  };
+  benchmark::BenchmarkReporter& shown_;
+  std::map<int, Row> rows_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The defaults go first: a flag given on the command line comes later and wins.
+  std::vector<char*> args{argv[0]};
+  for (const char* flag : kDefaultFlags) args.push_back(const_cast<char*>(flag));
+  bool console = true;
+  for (int i = 1; i < argc; ++i) {
+    args.push_back(argv[i]);
+    const std::string_view arg = argv[i];
+    if (arg.starts_with("--benchmark_format=")) console = arg == "--benchmark_format=console";
+  }
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  MedianReporter reporter(*benchmark::CreateDefaultDisplayReporter());
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  // Text after JSON or CSV on stdout would spoil it for the reader.
+  reporter.printSummary(console ? stdout : stderr);
+  benchmark::Shutdown();
+  return 0;
+}
