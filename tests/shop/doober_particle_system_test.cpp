@@ -247,7 +247,7 @@ TEST_F(Doober, TheShippedBurstFliesOverAPanelIntoACounterOnTheHud) {
   auto* burstTemplate = engine::Resources::load<engine::Template>("coin_burst");
   ASSERT_NE(burstTemplate, nullptr);
   engine::SceneObject* burst =
-      engine::instantiate(*burstTemplate, {}, {}, &object("Win Panel").transform());
+      engine::instantiate(*burstTemplate, {}, {}, object("Win Panel").transform());
   ASSERT_NE(burst, nullptr);
   burst->getComponent<engine::widgets::RectTransform>()->setAnchoredPosition({0, -300});
   run(kDt, true);
