@@ -1,5 +1,6 @@
-// The desktop's rewarded video: a placeholder ad screen that counts down on real time and pays
-// only when it is watched to the end and closed.
+// The desktop game's ads: the facade made at start-up outlives every scene, and a rewarded video
+// is a placeholder ad screen that counts down on real time and pays only when it is watched to
+// the end and closed.
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,9 @@
 #include "engine/widgets/text_label.hpp"
 #include "engine/widgets/widget_system.hpp"
 #include "game/services/ad_placeholder.hpp"
+#include "game/services/advertisement_manager.hpp"
+#include "game/services/install_advertisement.hpp"
 #include "game/services/internal_advertisement_manager.hpp"
-#include "game/services/local_ad_provider.hpp"
 
 namespace {
 
@@ -32,7 +34,7 @@ using velloro_sdk::AdPlaceholder;
 
 constexpr double kDt = 1.0 / 60;
 
-class RewardedAd : public ::testing::Test {
+class DesktopAds : public ::testing::Test {
  protected:
   static engine::ApplicationConfig config() {
     engine::ApplicationConfig c;
@@ -40,20 +42,25 @@ class RewardedAd : public ::testing::Test {
     c.contentDir = content && *content ? content : SLASH_SOURCE_DIR "/content";
     return c;
   }
-  RewardedAd() {
+  DesktopAds() {
     engine::Log::setEcho(false);
     engine::Screen::setSize(540, 960);
-    velloro_sdk::installLocalAdProvider(app.config().contentDir);
+    // Two plain screens to move between.
+    for (const char* name : {"first", "second"})
+      app.scenes().registerScene(name, [name](engine::Scene& s) { s.createObject(name); });
+    app.scenes().setBuildList({"first", "second"});
+    facade = velloro_sdk::installAdvertisement(app, app.config().contentDir);
   }
-  ~RewardedAd() override {
+  ~DesktopAds() override {
     velloro_internal::Advertisement().SetProvider(nullptr);
     engine::Screen::reset();
     engine::Log::setEcho(true);
   }
 
-  /// Asks for a rewarded video as the game does; the result lands in `rewarded`.
+  /// Asks for a rewarded video as the game does; the result lands in `results`.
   void show() {
-    velloro_internal::Advertisement().ShowRewardedVideo([this](bool r) { results.push_back(r); });
+    ASSERT_NE(velloro_sdk::Advertisement(), nullptr);
+    velloro_sdk::Advertisement()->ShowRewardedVideo([this](bool r) { results.push_back(r); });
   }
   AdPlaceholder& ad() {
     AdPlaceholder* shown = AdPlaceholder::Showing();
@@ -90,14 +97,49 @@ class RewardedAd : public ::testing::Test {
   engine::Application app{config()};
   engine::LogCapture log;
   std::vector<bool> results;
+  pintle_sdk::AdvertisementManager* facade = nullptr;
 };
 
-TEST_F(RewardedAd, PaysOnlyOnceWatchedToTheEndAndClosed) {
-  ASSERT_TRUE(velloro_internal::Advertisement().IsRewardedVideoAvailable());
+TEST_F(DesktopAds, TheFacadeAndItsBackdropOutliveEveryLoad) {
+  ASSERT_NE(facade, nullptr);
+  EXPECT_EQ(velloro_sdk::Advertisement(), facade);
+  EXPECT_TRUE(app.scenes().isPersistent(facade->scene()));
+  engine::SceneObject* backdrop = facade->BannerBackground();
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_TRUE(app.scenes().isPersistent(backdrop->scene()));
+  EXPECT_FALSE(backdrop->activeSelf());
+  EXPECT_EQ(velloro_sdk::installAdvertisement(app, app.config().contentDir), facade)
+      << "a second call keeps it";
+
+  facade->ShowBanner();
+  for (const char* scene : {"first", "second"}) {
+    SCOPED_TRACE(scene);
+    ASSERT_TRUE(app.scenes().loadScene(scene));
+    app.step(kDt);
+    EXPECT_EQ(app.scenes().activeScene()->name(), scene);
+    EXPECT_EQ(velloro_sdk::Advertisement(), facade);
+    EXPECT_EQ(facade->BannerBackground(), backdrop);
+    EXPECT_TRUE(facade->BannerDisplayed());
+    EXPECT_TRUE(backdrop->activeInHierarchy()) << "the banner's backdrop is still shown";
+  }
+
+  // An ad that runs across a load goes on and still pays.
+  show();
+  run(2);
+  ASSERT_TRUE(app.scenes().loadScene("first"));
+  run(3);
+  ASSERT_TRUE(ad().Finished());
+  ad().Close();
+  EXPECT_EQ(results, std::vector<bool>{true});
+  EXPECT_TRUE(log.errors().empty());
+}
+
+TEST_F(DesktopAds, PaysOnlyOnceWatchedToTheEndAndClosed) {
+  ASSERT_TRUE(facade->IsRewardedVideoAvailable());
   show();
   ASSERT_NE(AdPlaceholder::Showing(), nullptr);
   EXPECT_TRUE(app.scenes().isPersistent(ad().scene()));
-  EXPECT_FALSE(velloro_internal::Advertisement().IsRewardedVideoAvailable());
+  EXPECT_FALSE(facade->IsRewardedVideoAvailable());
   EXPECT_EQ(countdown(), "Reward in 5");
   EXPECT_TRUE(ad().SkipButton()->sceneObject().activeInHierarchy());
   EXPECT_FALSE(ad().CloseButton()->sceneObject().activeInHierarchy());
@@ -130,7 +172,7 @@ TEST_F(RewardedAd, PaysOnlyOnceWatchedToTheEndAndClosed) {
   EXPECT_TRUE(log.errors().empty());
 }
 
-TEST_F(RewardedAd, DismissedBeforeTheEndItPaysNothing) {
+TEST_F(DesktopAds, DismissedBeforeTheEndItPaysNothing) {
   enum How { SkipButton, BackKey, SkipInCode, TakenAway };
   struct Case {
     const char* name;
@@ -179,7 +221,7 @@ TEST_F(RewardedAd, DismissedBeforeTheEndItPaysNothing) {
   }
 }
 
-TEST_F(RewardedAd, CountsDownOnRealTimeWhileTheGameIsPaused) {
+TEST_F(DesktopAds, CountsDownOnRealTimeWhileTheGameIsPaused) {
   app.time().setTimeScale(0);
   show();
   run(5);
@@ -194,7 +236,7 @@ TEST_F(RewardedAd, CountsDownOnRealTimeWhileTheGameIsPaused) {
   EXPECT_EQ(results, std::vector<bool>{true});
 }
 
-TEST_F(RewardedAd, ASecondRequestWhileOneIsOnScreenIsRefusedAndTheFirstGoesOn) {
+TEST_F(DesktopAds, ASecondRequestWhileOneIsOnScreenIsRefusedAndTheFirstGoesOn) {
   show();
   run(1);
   show();
