@@ -17,9 +17,10 @@ class SceneObject;
 
 namespace pintle_sdk {
 
-/// On creation it instantiates the "BannerBackground" template into its own scene (the runtime
-/// keeps nothing across a single scene load, so the backdrop lives as long as the facade), sizes
-/// its image to `BannerHeight` and hides it. The backdrop shows only while the banner is shown.
+/// On creation it instantiates the "BannerBackground" template into its own scene, so that the
+/// backdrop lives as long as the facade (the game makes both in the persistent scene, see
+/// `installAdvertisement`), sizes its image to `BannerHeight` and hides it. The backdrop shows
+/// only while the banner is shown.
 class AdvertisementManager final : public engine::Component {
  public:
   static constexpr const char* kBackdropTemplate = "BannerBackground";

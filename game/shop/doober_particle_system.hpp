@@ -28,8 +28,9 @@ namespace project {
 /// on the camera's ray through it). `_camera` may hold nothing: the main camera then.
 ///
 /// Particles still out when the component is disabled are reported at once: leaving the screen
-/// early never loses a coin. The wait runs on the particle system's clock (scaled, or unscaled
-/// for effects over the interface).
+/// early never loses a coin (listeners may then be called while the screen is being torn down:
+/// credit the balance, leave the screen alone). The wait runs on the particle system's clock
+/// (scaled, or unscaled for effects over the interface).
 class DooberParticleSystem final : public engine::Component {
  public:
   /// Emits `count` coin particles towards the counter (nothing for 0 or less).
