@@ -24,7 +24,7 @@
 #include "game/gameplay/player_input.hpp"
 #include "game/levels/game_flow.hpp"
 #include "game/ui/static_helper.hpp"
-#include "game/services/local_ad_provider.hpp"
+#include "game/services/install_advertisement.hpp"
 
 namespace {
 // A headless run without --frames stops here, so that nothing runs forever by accident.
@@ -102,8 +102,9 @@ int main(int argc, char** argv) {
   }
 
   if (!engine::installContent(application) && application.scenes().buildList().empty()) return 1;
-  // No ad network on the desktop: a local provider logs the ads it is asked for.
-  velloro_sdk::installLocalAdProvider(config.contentDir);
+  // No ad network on the desktop: a local provider shows placeholder ads. The facade lives in the
+  // persistent scene, so it is there on every screen.
+  velloro_sdk::installAdvertisement(application, config.contentDir);
   // The screens and the way between them live across every scene load.
   project::level_management::GameFlow::install(application);
   project::ui::StaticHelper::devMode = cl->dev;

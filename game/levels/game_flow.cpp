@@ -16,6 +16,7 @@
 #include "game/levels/level_list.hpp"
 #include "game/levels/level_loader.hpp"
 #include "game/levels/scene_utility.hpp"
+#include "game/services/ad_placeholder.hpp"
 #include "game/shop/skin_variable.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/variables/bool_variable.hpp"
@@ -137,7 +138,12 @@ GameFlow::Screen GameFlow::screen() const {
 
 int GameFlow::currentLevel() const {
   const engine::Scene* s = transientScene();
-  if (!s || !levelList || !levelList->isLevel(s->name())) return 0;
+  return s ? levelNumberOf(*s) : 0;
+}
+
+int GameFlow::levelNumberOf(const engine::Scene& scene) const {
+  const engine::Scene* s = &scene;
+  if (!levelList || !levelList->isLevel(s->name())) return 0;
   const int index = levelIndex ? levelIndex->Value() : 0;
   const std::string& name = s->name();
   // The index names the level when it led here; a level opened directly has its own place.
@@ -211,7 +217,8 @@ void GameFlow::CloseSettings() {
 }
 
 void GameFlow::Back() {
-  if (busy_) return;
+  // An ad on screen takes the back key for itself.
+  if (busy_ || velloro_sdk::AdPlaceholder::HoldsBackKey()) return;
   if (settingsOpen()) {
     CloseSettings();
     return;

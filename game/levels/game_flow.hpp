@@ -72,6 +72,9 @@ class GameFlow final : public engine::Component {
   const LevelList* levels() const { return levelList.get(); }
   /// The level being played (counted from 1), or 0 when the active scene is no level.
   int currentLevel() const;
+  /// The level number of `scene` (0 when it is no level): what its HUD, hints and reports use,
+  /// also on its first frames, while the screen it replaces is still loaded.
+  int levelNumberOf(const engine::Scene& scene) const;
   /// Levels won in order: level n is won when n <= levelsWon().
   int levelsWon() const;
   /// The level Play goes to: the one left mid-way last time, else the first not yet won.

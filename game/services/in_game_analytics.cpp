@@ -9,7 +9,8 @@ namespace project {
 
 int InGameAnalytics::levelNumber() const {
   // In the game, levels are numbered by the level list, never by scene order.
-  if (const auto* flow = project::level_management::GameFlow::current()) return flow->currentLevel();
+  if (const auto* flow = project::level_management::GameFlow::current())
+    return flow->levelNumberOf(scene());
   const engine::Scene* scene = app().scenes().activeScene();
   return scene ? scene->buildIndex() + 1 : 0;
 }

@@ -26,7 +26,7 @@
 #include "game/levels/game_flow.hpp"
 #include "game/levels/level_list.hpp"
 #include "game/services/advertisement_manager.hpp"
-#include "game/shop/coin_reward.hpp"
+#include "game/shop/doober_particle_system.hpp"
 #include "game/ui/onboarding.hpp"
 #include "game/ui/static_helper.hpp"
 
@@ -84,7 +84,7 @@ void UIManager::reflect(engine::TypeInfo<UIManager>& t) {
       .field("pauseButton", &UIManager::pauseButton)
       .field("pausePanel", &UIManager::pausePanel)
       .field("coinsText", &UIManager::coinsText)
-      .field("coinReward", &UIManager::coinReward)
+      .field("coinBurst", &UIManager::coinBurst)
       .field("doubleButton", &UIManager::doubleButton)
       .method("pause", &UIManager::pause)
       .method("resume", &UIManager::resume)
@@ -140,7 +140,7 @@ void UIManager::onStart() {
     using level_management::GameFlow;
     if (const GameFlow* flow = GameFlow::current(); flow && flow->levels()) {
       // Only levels have a number; a test arena or a preview shows no caption.
-      const int n = flow->currentLevel();
+      const int n = flow->levelNumberOf(scene());
       levelText->setText(n > 0 ? flow->levels()->titleOf(n) : std::string());
     } else {
       levelText->setText("Level " + std::to_string(activeBuildIndex(app(), scene()) + 1));
@@ -250,7 +250,7 @@ void UIManager::gameOver() {
   reveal.appendInterval(kRevealWait).appendCallback([this] {
     if (confettiParent) confettiParent->setActive(true);
     // The coins fly into the balance as the panel comes up.
-    if (coinReward && wonCoins_ > 0) coinReward->Give(wonCoins_);
+    if (coinBurst && wonCoins_ > 0) coinBurst->Emit(wonCoins_);
   });
   if (gameOverGroup)
     reveal.append(tw::fade(*gameOverGroup, 1.f, kRevealFade));
@@ -313,7 +313,7 @@ void UIManager::enemyKilled(std::int32_t combo) {
 }
 
 std::int32_t UIManager::coinsPending() const {
-  return coinReward ? coinReward->Pending() : 0;
+  return coinBurst ? coinBurst->DooberCount() : 0;
 }
 
 void UIManager::pause() {
@@ -371,7 +371,7 @@ void UIManager::doubleCoins() {
       if (ui->doubleButton) ui->doubleButton->setActive(true);
       return;
     }
-    if (ui->coinReward) ui->coinReward->Give(ui->wonCoins_);
+    if (ui->coinBurst) ui->coinBurst->Emit(ui->wonCoins_);
     if (ui->coinsText) ui->coinsText->setText("+" + std::to_string(2 * ui->wonCoins_));
   });
 }

@@ -27,7 +27,7 @@ class HapticEvent;
 }
 
 namespace project {
-class CoinReward;
+class DooberParticleSystem;
 class EnemyManager;
 class HitStop;
 class PlayerInput;
@@ -116,7 +116,7 @@ class UIManager final : public engine::Component {
   engine::Ref<engine::SceneObject> pauseButton;
   engine::Ref<engine::SceneObject> pausePanel;
   engine::Ref<engine::widgets::TextLabel> coinsText;
-  engine::Ref<CoinReward> coinReward;
+  engine::Ref<DooberParticleSystem> coinBurst;
   engine::Ref<engine::SceneObject> doubleButton;
   std::int32_t comboCount_ = 0;
   std::int32_t levelCoins_ = 0;

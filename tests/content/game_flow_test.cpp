@@ -19,7 +19,7 @@
 #include "game/bot/game_runner.hpp"
 #include "game/gameplay/player_input.hpp"
 #include "game/levels/game_flow.hpp"
-#include "game/services/local_ad_provider.hpp"
+#include "game/services/install_advertisement.hpp"
 
 namespace {
 
@@ -51,7 +51,7 @@ class GameFlowRun : public ::testing::Test {
     config.seed = 7;
     app = std::make_unique<engine::Application>(config);
     ASSERT_TRUE(engine::installContent(*app));
-    velloro_sdk::installLocalAdProvider(config.contentDir);
+    velloro_sdk::installAdvertisement(*app, config.contentDir);
     ASSERT_NE(GameFlow::install(*app), nullptr);
     ASSERT_TRUE(project::PlayerInput::writeInputType("Tactical"));
     ASSERT_TRUE(app->scenes().loadScene(0));
