@@ -71,18 +71,19 @@ TEST_F(GameFlowRun, FromHomeThroughAChatAndAPurchaseToTheNextLevelInTheNewSkin) 
   project::bot::GameRunOptions options;
   options.levels = 4;
   options.bot.seed = 7;
-  project::bot::GameRunner runner(*app, options);
-  runner.runHeadless(kDt, static_cast<long>(4 * 200 / kDt));
-  runner.stop();
+  // The runner goes before the game does: it lets go of the pointer when it ends.
+  auto runner = std::make_unique<project::bot::GameRunner>(*app, options);
+  runner->runHeadless(kDt, static_cast<long>(4 * 200 / kDt));
+  runner->stop();
 
-  const auto& levels = runner.reports();
+  const auto levels = runner->reports();
   ASSERT_EQ(levels.size(), 4u);
   for (std::size_t i = 0; i < levels.size(); ++i) {
     EXPECT_TRUE(levels[i].won) << levels[i].scene;
     EXPECT_EQ(levels[i].level, static_cast<int>(i) + 1) << "levels come in the list's order";
     EXPECT_TRUE(levels[i].coins.has_value());
   }
-  const auto& summary = runner.summary();
+  const auto summary = runner->summary();
   EXPECT_GE(summary.chats, 1) << "the first chapter ends on a chat";
   ASSERT_FALSE(summary.purchases.empty()) << "coins earned in play buy a skin";
   // The level after the purchase is played in the skin bought.
@@ -98,6 +99,7 @@ TEST_F(GameFlowRun, FromHomeThroughAChatAndAPurchaseToTheNextLevelInTheNewSkin) 
 
   // A restart keeps it all: four levels won, the coins, the skin; Play goes on at level 5.
   const int playing = GameFlow::current()->currentLevel();
+  runner.reset();
   start();
   steps(5);
   const GameFlow* flow = GameFlow::current();
