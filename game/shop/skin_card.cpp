@@ -26,7 +26,7 @@ void SkinCard::reflect(engine::TypeInfo<SkinCard>& t) {
       .field("_buyButton", &SkinCard::_buyButton)
       .field("_selectedMark", &SkinCard::_selectedMark)
       .field("_previewAnchor", &SkinCard::_previewAnchor)
-      .field("_previewScale", &SkinCard::_previewScale)
+      .field("_previewSize", &SkinCard::_previewSize)
       .field("_previewCentre", &SkinCard::_previewCentre)
       .field("_previewDepth", &SkinCard::_previewDepth)
       .field("_previewTilt", &SkinCard::_previewTilt)
@@ -93,27 +93,41 @@ void SkinCard::placePreview() {
   }
   if (!canvas) return;
   engine::render::Mat4 m = canvas->toTarget();
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    m = m * engine::render::Mat4::trs((*it)->localPosition(), (*it)->localRotation(),
-                                      (*it)->localScale());
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    // Where the layout puts each rectangle, worked out now: the layout itself runs with the
+    // drawing, after this, and not at all in a headless run.
+    engine::Vec3 local = (*it)->localPosition();
+    if (const auto* r = (*it)->sceneObject().getComponent<engine::widgets::RectTransform>()) {
+      const engine::Vec2 pivot = r->pivotPositionIn(r->parentRect());
+      local = {pivot.x, pivot.y, local.z};
+    }
+    m = m * engine::render::Mat4::trs(local, (*it)->localRotation(), (*it)->localScale());
+  }
   const auto* rect = anchor->sceneObject().getComponent<engine::widgets::RectTransform>();
-  const engine::Vec2 c = rect ? rect->rect().center() : engine::Vec2{};
+  const engine::widgets::Rect box = rect ? rect->rect() : engine::widgets::Rect{};
+  const engine::Vec2 c = box.center();
   engine::Vec3 p = m.transformPoint({c.x, c.y, 0});
+  engine::Vec3 top = m.transformPoint({c.x, c.y + box.height / 2, 0});
   const engine::Camera* camera = canvas->drawsInWorld() && canvas->worldCamera()
                                      ? canvas->worldCamera()
                                      : engine::Camera::main();
   if (!camera) return;
   // An overlay canvas gives view pixels: the model goes onto the plane a canvas in front of the
   // camera would use (it is drawn under the overlay, but stays where the card is).
-  if (!canvas->drawsInWorld()) p = camera->screenToWorldPoint({p.x, p.y, canvas->planeDistance});
+  if (!canvas->drawsInWorld()) {
+    p = camera->screenToWorldPoint({p.x, p.y, canvas->planeDistance});
+    top = camera->screenToWorldPoint({top.x, top.y, canvas->planeDistance});
+  }
+  // Sized by the anchor, so that it fills its disc on any screen.
+  const float scale = _previewSize * 2 * (top - p).length();
   p = p - camera->transform().forward() * _previewDepth;
   const engine::Quat turn = camera->transform().rotation() *
                             engine::Quat::euler(_previewTilt, 0, 0) *
                             engine::Quat::euler(0, 0, spin_);
   engine::Transform& t = model->transform();
   t.setRotation(turn);
-  t.setLocalScale({_previewScale, _previewScale, _previewScale});
-  t.setPosition(p - turn * (_previewCentre * _previewScale));
+  t.setLocalScale({scale, scale, scale});
+  t.setPosition(p - turn * (_previewCentre * scale));
 }
 
 void SkinCard::Refresh() {

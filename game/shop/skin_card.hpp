@@ -47,7 +47,9 @@ class SkinCard : public engine::Component {
   engine::Ref<engine::SceneObject> _buyButton;
   engine::Ref<engine::SceneObject> _selectedMark;
   engine::Ref<engine::Transform> _previewAnchor;
-  float _previewScale = 1.55f;  ///< the model's size, times its prefab's
+  /// The model's scale per world unit of the anchor's height (the prefab's player is about one
+  /// unit tall).
+  float _previewSize = 0.7f;
   /// The point of the model (in its own units) that sits on the anchor's centre: about the
   /// middle of a standing player, so that it turns in place.
   engine::Vec3 _previewCentre{0, 0, -0.6f};

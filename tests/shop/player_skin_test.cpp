@@ -169,6 +169,12 @@ TEST_F(WornSkin, TheSelectedSkinsColoursReachThePlayerAndItsSlashesButNotTheShar
       EXPECT_EQ(p->sharedMaterial()->color, skin(name).Look().slash);
     open();
   }
+
+  // Chosen while a level is open (a shop over a paused level), the skin is worn at once.
+  wear("jade");
+  load("level_01");
+  wear("ember");
+  expectWears("ember");
 }
 
 TEST_F(WornSkin, ALockedOrUnreadableSelectionIsWornAsTheDefaultSkin) {
