@@ -126,6 +126,10 @@ void EnemyController::findCollaborators() {
 void EnemyController::onStart() {
   // An enemy made before the rest of the level (in code) finds what came after it here.
   findCollaborators();
+  // The player it found when it was made may have been swapped since (a skin with its own
+  // prefab): the switched-off one is on its way out.
+  if (player && !player->sceneObject().activeInHierarchy())
+    if (auto* other = app().scenes().findObjectOfType<PlayerController>()) player = other;
   // Authoring faults are told once here; the enemy then simply neither spawns nor splits.
   const std::string who = "EnemyController on \"" + sceneObject().name() + "\": ";
   if (doSpawn) {

@@ -86,7 +86,7 @@ void PlayerSkin::onDisable() {
   listened_ = nullptr;
 }
 
-void PlayerSkin::Apply(const Skin& skin) {
+void PlayerSkin::Apply(Skin& skin) {
   const PlayerLook& look = skin.Look();
   Extensions::recolor(_body.get(), look.body);
   Extensions::recolor(_head.get(), look.head);
@@ -97,7 +97,7 @@ void PlayerSkin::Apply(const Skin& skin) {
   Extensions::recolor(_swordSparks.get(), look.swordSparks);
   if (auto* visuals = getComponent<PlayerVisuals>())
     visuals->setEffectColors(EffectColors{look.slash, look.sparks});
-  worn_ = const_cast<Skin*>(&skin);
+  worn_ = &skin;
 }
 
 }  // namespace project

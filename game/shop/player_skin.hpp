@@ -29,7 +29,7 @@ class PlayerSkin final : public engine::Component {
  public:
   /// Colours the parts in `skin`'s look, each on its own material, and hands the effect colours
   /// to the `PlayerVisuals` on this object.
-  void Apply(const Skin& skin);
+  void Apply(Skin& skin);
   /// The skin whose look was last put on (null before any).
   Skin* Worn() const { return worn_.get(); }
   /// The skin `selection` says to wear: the selected one while it is unlocked, else the first

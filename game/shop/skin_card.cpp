@@ -1,8 +1,19 @@
 #include "game/shop/skin_card.hpp"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include "engine/assets/scene_reader.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/quaternion.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/widgets/canvas.hpp"
 #include "engine/widgets/text_label.hpp"
+#include "game/shop/player_skin.hpp"
 #include "game/variables/variable.hpp"
 
 namespace project {
@@ -14,6 +25,12 @@ void SkinCard::reflect(engine::TypeInfo<SkinCard>& t) {
       .field("_selectText", &SkinCard::_selectText)
       .field("_buyButton", &SkinCard::_buyButton)
       .field("_selectedMark", &SkinCard::_selectedMark)
+      .field("_previewAnchor", &SkinCard::_previewAnchor)
+      .field("_previewSize", &SkinCard::_previewSize)
+      .field("_previewCentre", &SkinCard::_previewCentre)
+      .field("_previewDepth", &SkinCard::_previewDepth)
+      .field("_previewTilt", &SkinCard::_previewTilt)
+      .field("_previewSpin", &SkinCard::_previewSpin)
       .method("Refresh", &SkinCard::Refresh);
 }
 
@@ -28,6 +45,16 @@ void SkinCard::onEnable() {
         [this](const engine::Ref<Skin>&, const engine::Ref<Skin>&) { Refresh(); });
   }
   Refresh();
+  Skin* skin = _skin.get();
+  if (!preview_ && skin && skin->SkinSelectionPrefab() && _previewAnchor) {
+    preview_ = engine::instantiateInto(scene(), *skin->SkinSelectionPrefab());
+    if (preview_)
+      if (auto* look = preview_->getComponent<PlayerSkin>()) look->Apply(*skin);
+  }
+  if (preview_) {
+    preview_->setActive(true);
+    placePreview();
+  }
 }
 
 void SkinCard::onDisable() {
@@ -36,6 +63,71 @@ void SkinCard::onDisable() {
     selection->EventValueChanged.remove(selectionToken_);
   listenedSkin_ = nullptr;
   listenedSelection_ = nullptr;
+  if (preview_) preview_->setActive(false);
+}
+
+void SkinCard::onDestroy() {
+  if (preview_) app().destroy(*preview_);
+}
+
+void SkinCard::onLateTick() {
+  spin_ += _previewSpin * static_cast<float>(app().time().unscaledDeltaTime());
+  if (spin_ >= 360 || spin_ <= -360) spin_ = std::fmod(spin_, 360.f);
+  placePreview();
+}
+
+void SkinCard::placePreview() {
+  engine::SceneObject* model = preview_.get();
+  engine::Transform* anchor = _previewAnchor.get();
+  if (!model || !anchor) return;
+  // The anchor's centre as its canvas lays it out: the canvas's mapping, then each local step.
+  std::vector<const engine::Transform*> chain;
+  const engine::widgets::Canvas* canvas = nullptr;
+  for (const engine::Transform* t = anchor; t; t = t->parent()) {
+    const auto* c = t->sceneObject().getComponent<engine::widgets::Canvas>();
+    if (c && c->isRootCanvas()) {
+      canvas = c;
+      break;
+    }
+    chain.push_back(t);
+  }
+  if (!canvas) return;
+  engine::render::Mat4 m = canvas->toTarget();
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    // Where the layout puts each rectangle, worked out now: the layout itself runs with the
+    // drawing, after this, and not at all in a headless run.
+    engine::Vec3 local = (*it)->localPosition();
+    if (const auto* r = (*it)->sceneObject().getComponent<engine::widgets::RectTransform>()) {
+      const engine::Vec2 pivot = r->pivotPositionIn(r->parentRect());
+      local = {pivot.x, pivot.y, local.z};
+    }
+    m = m * engine::render::Mat4::trs(local, (*it)->localRotation(), (*it)->localScale());
+  }
+  const auto* rect = anchor->sceneObject().getComponent<engine::widgets::RectTransform>();
+  const engine::widgets::Rect box = rect ? rect->rect() : engine::widgets::Rect{};
+  const engine::Vec2 c = box.center();
+  engine::Vec3 p = m.transformPoint({c.x, c.y, 0});
+  engine::Vec3 top = m.transformPoint({c.x, c.y + box.height / 2, 0});
+  const engine::Camera* camera = canvas->drawsInWorld() && canvas->worldCamera()
+                                     ? canvas->worldCamera()
+                                     : engine::Camera::main();
+  if (!camera) return;
+  // An overlay canvas gives view pixels: the model goes onto the plane a canvas in front of the
+  // camera would use (it is drawn under the overlay, but stays where the card is).
+  if (!canvas->drawsInWorld()) {
+    p = camera->screenToWorldPoint({p.x, p.y, canvas->planeDistance});
+    top = camera->screenToWorldPoint({top.x, top.y, canvas->planeDistance});
+  }
+  // Sized by the anchor, so that it fills its disc on any screen.
+  const float scale = _previewSize * 2 * (top - p).length();
+  p = p - camera->transform().forward() * _previewDepth;
+  const engine::Quat turn = camera->transform().rotation() *
+                            engine::Quat::euler(_previewTilt, 0, 0) *
+                            engine::Quat::euler(0, 0, spin_);
+  engine::Transform& t = model->transform();
+  t.setRotation(turn);
+  t.setLocalScale({scale, scale, scale});
+  t.setPosition(p - turn * (_previewCentre * scale));
 }
 
 void SkinCard::Refresh() {

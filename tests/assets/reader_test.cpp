@@ -598,6 +598,46 @@ TEST_F(Reader, TemplateInstancesTakeTheirOverrides) {
   EXPECT_EQ(log.errors(), Lines{});
 }
 
+TEST_F(Reader, AReplacedInstanceTakesItsPlaceAndTheScenesRootOverrides) {
+  write("prefabs/other.prefab.json", R"({"objects": [
+    {"id": 1, "name": "Other", "transform": {"scale": [2, 2, 2]},
+     "components": [{"type": "Dummy", "hits": 4}]},
+    {"id": 2, "name": "Piece", "parent": 1}
+  ]})");
+  writeScene("level", R"({"objects": [
+    {"id": 1, "name": "Anchor"},
+    {"id": 2, "template": "prefabs/thing", "name": "First", "tag": "Player", "parent": 1,
+     "transform": {"position": [5, 0, 0]},
+     "overrides": [{"component": "Dummy", "fields": {"hits": 7}},
+                   {"target": 2, "component": "Gadget", "fields": {"i": 9}}]},
+    {"id": 3, "name": "After", "parent": 1}
+  ]})");
+  engine::LogCapture log;
+  Application& app = start({"level"});
+  ASSERT_TRUE(app.scenes().loadScene("level"));
+  SceneObject& old = object("First");
+  auto* other = assets().load<engine::Template>("prefabs/other");
+
+  SceneObject* fresh = engine::replaceInstance(old, *other);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_FALSE(old.activeInHierarchy());  // nothing finds two of them, even before it goes
+  EXPECT_EQ(fresh->origin().get(), other);
+  EXPECT_EQ(fresh->name(), "First");
+  EXPECT_EQ(fresh->tag(), "Player");
+  EXPECT_EQ(fresh->transform().parent(), &object("Anchor").transform());
+  EXPECT_EQ(fresh->transform().localPosition(), (engine::Vec3{5, 0, 0}));
+  EXPECT_EQ(fresh->transform().localScale(), (engine::Vec3{2, 2, 2}));  // the template's own
+  EXPECT_EQ(fresh->getComponent<Dummy>()->hits, 7);  // the override aimed at the root carries
+  EXPECT_EQ(log.errors(), Lines{});  // the one aimed inside the old template is left out
+
+  app.step(0.02);
+  Lines children;
+  for (engine::Transform* t : object("Anchor").transform().children())
+    children.push_back(t->sceneObject().name() + "/" +
+                       (t->sceneObject().origin() ? t->sceneObject().origin()->name() : "-"));
+  EXPECT_EQ(children, (Lines{"First/other", "After/-"}));  // in the old one's place
+}
+
 TEST_F(Reader, ATemplateThatContainsItselfIsAnErrorNotAHang) {
   // Six copies of itself per level would be 6^depth objects if only a depth limit stopped it.
   std::string loop = R"({"objects": [{"id": 1, "name": "Loop"})";

@@ -18,11 +18,18 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/prefs/prefs_key.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/widgets/button.hpp"
+#include "engine/widgets/canvas.hpp"
 #include "engine/widgets/text_label.hpp"
 #include "engine/assets/asset_database.hpp"
 #include "game/variables/int_variable.hpp"
+#include "game/shop/player_skin.hpp"
+#include "game/shop/skin_card.hpp"
+#include "game/ui/static_helper.hpp"
 
 namespace {
 
@@ -37,6 +44,8 @@ class ShopScreen : public ::testing::Test {
     const char* dir = std::getenv("SLASH_CONTENT_DIR");
     config.contentDir = dir && *dir ? dir : SLASH_SOURCE_DIR "/content";
     engine::Screen::setSize(540, 960);
+    // The free-coins button is a developer's tool; this test presses it.
+    project::ui::StaticHelper::devMode = true;
     open();
     // A player who has earned 150 coins in play.
     app->subsystem<engine::AssetDatabase>()
@@ -45,6 +54,7 @@ class ShopScreen : public ::testing::Test {
     step(0.05);
   }
   void TearDown() override {
+    project::ui::StaticHelper::devMode = false;
     app.reset();
     engine::Screen::reset();
     std::error_code ec;
@@ -136,6 +146,45 @@ TEST_F(ShopScreen, BuyingSelectingAndARewardShowOnTheCardsAndLast) {
   EXPECT_EQ(price("Ember"), "Owned");
   EXPECT_EQ(selectLabel("Ember"), "Selected");
   EXPECT_EQ(selectLabel("Ronin"), "Select");
+}
+
+TEST_F(ShopScreen, EveryCardShowsThePlayerInItsSkinOverTheCard) {
+  const engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  // The models are drawn in the world: the cards must be too, or they would cover them.
+  const auto* canvas =
+      app->scenes().activeScene()->findObject("Shop")->getComponent<engine::widgets::Canvas>();
+  ASSERT_TRUE(canvas->drawsInWorld());
+  const float cardsDepth = canvas->planeDistance;
+  float lastY = 1e9f;
+  for (const char* name : {"Ronin", "Ember", "Jade"}) {
+    SCOPED_TRACE(name);
+    auto* card = app->scenes()
+                     .activeScene()
+                     ->findObject(std::string(name) + " Card", true)
+                     ->getComponent<project::SkinCard>();
+    engine::SceneObject* model = card->Preview();
+    ASSERT_NE(model, nullptr);
+    const auto* look = model->getComponent<project::PlayerSkin>();
+    ASSERT_NE(look->Worn(), nullptr);
+    EXPECT_EQ(look->Worn()->name(),
+              std::string(1, static_cast<char>(std::tolower(name[0]))) + std::string(name + 1));
+    const auto* body = model->transform()
+                           .find("Model/Body")
+                           ->sceneObject()
+                           .getComponent<engine::render::MeshRenderer>();
+    EXPECT_EQ(body->sharedMaterial()->color, look->Worn()->Look().body);
+    // In front of its card, at the card's left, and the cards go down the screen.
+    const engine::Vec3 screen = camera->worldToScreenPoint(model->transform().position());
+    EXPECT_LT(screen.z, cardsDepth);
+    EXPECT_LT(screen.x, engine::Screen::width() / 3.f);
+    EXPECT_LT(screen.y, lastY);
+    lastY = screen.y;
+  }
+  // It hides with its card.
+  engine::SceneObject* card = app->scenes().activeScene()->findObject("Jade Card", true);
+  card->setActive(false);
+  EXPECT_FALSE(card->getComponent<project::SkinCard>()->Preview()->activeSelf());
 }
 
 }  // namespace
