@@ -22,9 +22,13 @@ class CodeScene final : public PreparedScene {
 
 SceneManager::SceneManager(Application& app) : app_(app) {}
 
-SceneManager::~SceneManager() { unloadAll(); }
+SceneManager::~SceneManager() {
+  unloadAll();
+}
 
-void SceneManager::setBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+void SceneManager::setBuildList(std::vector<std::string> names) {
+  buildList_ = std::move(names);
+}
 
 int SceneManager::buildIndexOf(std::string_view name) const {
   auto it = std::find(buildList_.begin(), buildList_.end(), name);
@@ -213,6 +217,12 @@ Scene* SceneManager::lastTransient() const {
 }
 
 void SceneManager::update() {
+  // A held operation that only this queue still holds can never be released: its owner is gone
+  // (a loader whose scene was unloaded, a swap whose routine ended). Left in the queue it would
+  // hold back every later operation for good.
+  std::erase_if(operations_, [](const std::shared_ptr<AsyncOperation>& op) {
+    return !op->allowActivation_ && op.use_count() == 1;
+  });
   // Operations finish in the order they were started; one held at its activation gate holds back
   // the ones behind it, which meanwhile get ready, so that two held operations (a swap of two
   // scenes) can both reach 0.9.

@@ -32,6 +32,12 @@ class SceneSource {
 };
 
 /// The progress of an asynchronous load or unload, polled once per frame.
+///
+/// Operations finish in the order they were started, so one held at its gate holds back the ones
+/// behind it. Whoever holds an operation keeps its `shared_ptr`: once nobody but the scene manager
+/// holds a held operation, nobody can release it, and it is dropped on the next frame without
+/// effect (a held load activates nothing, a held unload leaves its scene loaded). An operation
+/// that is not held runs to its end whether or not anyone keeps it.
 class AsyncOperation {
  public:
   /// 0..1; a load reaches 0.9 once its content is read and holds there until activation.

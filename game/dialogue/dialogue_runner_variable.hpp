@@ -4,6 +4,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/yarn/dialogue_runner.hpp"
 #include "game/variables/variable.hpp"
+#include "game/variables/variable_change_event.hpp"
 
 namespace project::dialogue {
 
@@ -13,6 +14,14 @@ class DialogueRunnerVariable
  public:
   static void reflect(engine::TypeInfo<DialogueRunnerVariable>& t) {
     t.base<common::variables::Variable<engine::Ref<engine::yarn::DialogueRunner>>>();
+  }
+};
+
+class DialogueRunnerVariableChangeEvent
+    : public common::variables::VariableChangeEvent<engine::Ref<engine::yarn::DialogueRunner>> {
+ public:
+  static void reflect(engine::TypeInfo<DialogueRunnerVariableChangeEvent>& t) {
+    t.base<common::variables::VariableChangeEvent<engine::Ref<engine::yarn::DialogueRunner>>>();
   }
 };
 

@@ -25,6 +25,8 @@ ENGINE_REGISTER(pd::DialogueRunnerVariable, "DialogueRunnerVariable");
 ENGINE_REGISTER(pd::DialogueRunnerReference, "DialogueRunnerReference");
 ENGINE_REGISTER(pd::YarnProgramVariable, "YarnProgramVariable");
 ENGINE_REGISTER(pd::YarnProgramReference, "YarnProgramReference");
+ENGINE_REGISTER(pd::DialogueRunnerVariableChangeEvent, "DialogueRunnerVariableChangeEvent");
+ENGINE_REGISTER(pd::YarnProgramVariableChangeEvent, "YarnProgramVariableChangeEvent");
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/yarn/yarn_program.hpp"
 #include "game/variables/variable.hpp"
+#include "game/variables/variable_change_event.hpp"
 
 namespace project::dialogue {
 
@@ -14,6 +15,14 @@ class YarnProgramVariable
  public:
   static void reflect(engine::TypeInfo<YarnProgramVariable>& t) {
     t.base<common::variables::Variable<engine::Ref<engine::yarn::YarnProgram>>>();
+  }
+};
+
+class YarnProgramVariableChangeEvent
+    : public common::variables::VariableChangeEvent<engine::Ref<engine::yarn::YarnProgram>> {
+ public:
+  static void reflect(engine::TypeInfo<YarnProgramVariableChangeEvent>& t) {
+    t.base<common::variables::VariableChangeEvent<engine::Ref<engine::yarn::YarnProgram>>>();
   }
 };
 

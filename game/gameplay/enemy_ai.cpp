@@ -29,7 +29,8 @@ void EnemyAi::reflect(engine::TypeInfo<EnemyAi>& t) {
       .field("wanderRotSpd", &EnemyAi::wanderRotSpd)
       .field("chaseSpeed", &EnemyAi::chaseSpeed)
       .field("overlapResolveSpd", &EnemyAi::overlapResolveSpd)
-      .field("randStartRot", &EnemyAi::randStartRot);
+      .field("randStartRot", &EnemyAi::randStartRot)
+      .method("stopMoving", &EnemyAi::stopMoving);
 }
 
 void EnemyAi::onCreate() {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -90,8 +91,29 @@ engine::Routine CameraController::DoCameraTransitionTo(std::vector<std::string> 
   }
   rig->SetDefaultBlend(style, seconds);
   rig->animatedTarget->play(state);
-  if (style != CameraBlendStyle::Cut && seconds > 0) co_await engine::seconds(seconds);
+  if (style != CameraBlendStyle::Cut && seconds > 0) {
+    // Kept here while the blend runs: switched off before its end, this controller lets the
+    // conversation go on (onDisable) instead of holding it for good.
+    const std::uint64_t id = ++lastBlend_;
+    blending_.push_back({id, std::move(onComplete)});
+    co_await engine::seconds(seconds);
+    const auto it = std::ranges::find(blending_, id, &Blend::id);
+    if (it == blending_.end()) co_return;
+    std::function<void()> done = std::move(it->onComplete);
+    blending_.erase(it);
+    done();
+    co_return;
+  }
   onComplete();
+}
+
+void CameraController::onDisable() {
+  ReferenceBehaviour::onDisable();
+  // The routines have ended with the disable; what they held completes now. The list is taken
+  // first: a completion may run the conversation on to the next command.
+  std::vector<Blend> blending = std::move(blending_);
+  blending_.clear();
+  for (Blend& blend : blending) blend.onComplete();
 }
 
 void CameraController::OnValueChanged(const engine::Ref<engine::yarn::DialogueRunner>& oldValue,

@@ -1,6 +1,7 @@
 /// Lets dialogue scripts move the camera: `<<camera_state intro EaseInOut 1.5>>`.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,8 +19,9 @@ namespace project {
 /// are the rig state (compared in lower case), a blend style by its exact name or number (Cut
 /// when missing) and a duration in seconds with a point as separator (0 when missing). The rig's
 /// default blend keeps what the command last wrote. The conversation goes on once the blend's
-/// time has passed, or at once for a cut or a duration of 0. A command out of that format is
-/// reported and leaves the rig as it was; the conversation goes on at once.
+/// time has passed, or at once for a cut or a duration of 0, or when the controller is switched
+/// off before the blend ends. A command out of that format is reported and leaves the rig as it
+/// was; the conversation goes on at once.
 class CameraController final
     : public common::variables::ReferenceBehaviour<engine::Ref<engine::yarn::DialogueRunner>,
                                                    project::dialogue::DialogueRunnerVariable,
@@ -32,6 +34,8 @@ class CameraController final
 
   void OnValueChanged(const engine::Ref<engine::yarn::DialogueRunner>& oldValue,
                       const engine::Ref<engine::yarn::DialogueRunner>& newValue) override;
+  /// A command still blending completes: the conversation goes on without this controller.
+  void onDisable() override;
 
   static void reflect(engine::TypeInfo<CameraController>& t);
 
@@ -41,6 +45,14 @@ class CameraController final
   std::string where() const;
 
   engine::Ref<engine::render::StateDrivenCamera> _stateDrivenCamera;
+
+  /// A command waiting for its blend to end.
+  struct Blend {
+    std::uint64_t id;
+    std::function<void()> onComplete;
+  };
+  std::vector<Blend> blending_;
+  std::uint64_t lastBlend_ = 0;
 };
 
 }  // namespace project

@@ -12,6 +12,7 @@
 ENGINE_REGISTER(project::Skin, "Skin");
 ENGINE_REGISTER(project::Skin::SkinVariableBase, "Variable<Skin>");
 ENGINE_REGISTER(project::SkinVariable, "SkinVariable");
+ENGINE_REGISTER(project::SkinVariableChangeEvent, "SkinVariableChangeEvent");
 ENGINE_REGISTER(project::SkinCollection, "SkinCollection");
 ENGINE_REGISTER(project::CoinDoober, "CoinDoober");
 ENGINE_REGISTER(project::CoinReward, "CoinReward");

@@ -8,6 +8,7 @@
 #include "engine/core/ref.hpp"
 #include "game/shop/skin.hpp"
 #include "game/variables/variable.hpp"
+#include "game/variables/variable_change_event.hpp"
 
 namespace project {
 
@@ -40,6 +41,14 @@ class SkinVariable : public Skin::SkinVariableBase {
  private:
   mutable bool badIndexReported_ = false;
   mutable bool noStoreReported_ = false;
+};
+
+/// Follows the selected skin (or any `Variable<Skin>`).
+class SkinVariableChangeEvent : public common::variables::VariableChangeEvent<engine::Ref<Skin>> {
+ public:
+  static void reflect(engine::TypeInfo<SkinVariableChangeEvent>& t) {
+    t.base<common::variables::VariableChangeEvent<engine::Ref<Skin>>>();
+  }
 };
 
 }  // namespace project

@@ -57,6 +57,14 @@ ENGINE_REGISTER(cv::EventSubscriber, "EventSubscriber");
 ENGINE_REGISTER(cv::IntVariableChangeEvent, "IntVariableChangeEvent");
 ENGINE_REGISTER(cv::FloatVariableChangeEvent, "FloatVariableChangeEvent");
 ENGINE_REGISTER(cv::StringVariableChangeEvent, "StringVariableChangeEvent");
+ENGINE_REGISTER(cv::BoolVariableChangeEvent, "BoolVariableChangeEvent");
+ENGINE_REGISTER(cv::ColorVariableChangeEvent, "ColorVariableChangeEvent");
+ENGINE_REGISTER(cv::Vector3VariableChangeEvent, "Vector3VariableChangeEvent");
+ENGINE_REGISTER(cv::TransformVariableChangeEvent, "TransformVariableChangeEvent");
+ENGINE_REGISTER(cv::CameraVariableChangeEvent, "CameraVariableChangeEvent");
+ENGINE_REGISTER(cv::SpriteVariableChangeEvent, "SpriteVariableChangeEvent");
+ENGINE_REGISTER(cv::EmptyScriptableObjectVariableChangeEvent,
+                "EmptyScriptableObjectVariableChangeEvent");
 ENGINE_REGISTER(cv::BoolChangeEvent, "BoolChangeEvent");
 ENGINE_REGISTER(cv::CompareVariableObject, "CompareVariableObject");
 ENGINE_REGISTER(cv::ExposeLifecycleEvents, "ExposeLifecycleEvents");

@@ -8,8 +8,14 @@
 
 #include "engine/assets/reflect.hpp"
 #include "engine/core/authored_event.hpp"
+#include "engine/core/color.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/vector.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/sprite.hpp"
+#include "game/variables/empty_scriptable_object.hpp"
 #include "game/variables/variable.hpp"
 
 namespace common::variables {
@@ -26,10 +32,19 @@ struct ChangeEventArg<std::optional<std::string>> {
   using type = std::string;
   static std::string from(const std::optional<std::string>& v) { return v.value_or(""); }
 };
+// Objects travel as plain pointers, which authored calls take as object arguments; a destroyed
+// one arrives as null.
+template <class U>
+struct ChangeEventArg<engine::Ref<U>> {
+  using type = U*;
+  static U* from(const engine::Ref<U>& v) { return v.get(); }
+};
 }  // namespace detail
 
 /// While enabled, invokes `_onChange` with each new value of `_variable`; enabling it invokes
-/// `_onChange` once with the current value, so its targets start in line.
+/// `_onChange` once with the current value, so its targets start in line. Authored events carry
+/// no vectors or colours: for those types the code listeners get the value, and authored calls
+/// go to methods without an argument or with a fixed one.
 template <class T>
 class VariableChangeEvent : public engine::Component {
  public:
@@ -87,6 +102,49 @@ class StringVariableChangeEvent : public VariableChangeEvent<std::optional<std::
  public:
   static void reflect(engine::TypeInfo<StringVariableChangeEvent>& t) {
     t.base<VariableChangeEvent<std::optional<std::string>>>();
+  }
+};
+class BoolVariableChangeEvent : public VariableChangeEvent<bool> {
+ public:
+  static void reflect(engine::TypeInfo<BoolVariableChangeEvent>& t) {
+    t.base<VariableChangeEvent<bool>>();
+  }
+};
+class ColorVariableChangeEvent : public VariableChangeEvent<engine::Color> {
+ public:
+  static void reflect(engine::TypeInfo<ColorVariableChangeEvent>& t) {
+    t.base<VariableChangeEvent<engine::Color>>();
+  }
+};
+class Vector3VariableChangeEvent : public VariableChangeEvent<engine::Vec3> {
+ public:
+  static void reflect(engine::TypeInfo<Vector3VariableChangeEvent>& t) {
+    t.base<VariableChangeEvent<engine::Vec3>>();
+  }
+};
+class TransformVariableChangeEvent : public VariableChangeEvent<engine::Ref<engine::Transform>> {
+ public:
+  static void reflect(engine::TypeInfo<TransformVariableChangeEvent>& t) {
+    t.base<VariableChangeEvent<engine::Ref<engine::Transform>>>();
+  }
+};
+class CameraVariableChangeEvent : public VariableChangeEvent<engine::Ref<engine::Camera>> {
+ public:
+  static void reflect(engine::TypeInfo<CameraVariableChangeEvent>& t) {
+    t.base<VariableChangeEvent<engine::Ref<engine::Camera>>>();
+  }
+};
+class SpriteVariableChangeEvent : public VariableChangeEvent<engine::Ref<engine::render::Sprite>> {
+ public:
+  static void reflect(engine::TypeInfo<SpriteVariableChangeEvent>& t) {
+    t.base<VariableChangeEvent<engine::Ref<engine::render::Sprite>>>();
+  }
+};
+class EmptyScriptableObjectVariableChangeEvent
+    : public VariableChangeEvent<engine::Ref<EmptyScriptableObject>> {
+ public:
+  static void reflect(engine::TypeInfo<EmptyScriptableObjectVariableChangeEvent>& t) {
+    t.base<VariableChangeEvent<engine::Ref<EmptyScriptableObject>>>();
   }
 };
 

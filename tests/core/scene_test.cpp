@@ -454,6 +454,33 @@ TEST_F(Scenes, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
                                "level1.start", "level1.physics", "level1.frame", "level1.late"}));
 }
 
+TEST_F(Scenes, AHeldOperationNobodyCanReleaseAnyMoreIsDroppedAndTheQueueGoesOn) {
+  scenes.loadScene("menu");
+  scenes.loadScene("level2", LoadSceneMode::Additive);
+  auto heldLoad = scenes.loadSceneAsync("level1", LoadSceneMode::Additive);
+  heldLoad->setAllowSceneActivation(false);
+  auto heldUnload = scenes.unloadSceneAsync("level2");
+  heldUnload->setAllowSceneActivation(false);
+  auto later = scenes.loadSceneAsync("level1", LoadSceneMode::Additive);
+  app.step(0.02);
+  app.step(0.02);
+  EXPECT_FLOAT_EQ(heldLoad->progress(), 0.9f);
+  EXPECT_FALSE(later->isDone()) << "held by its owner: the queue waits";
+
+  heldLoad.reset();  // its owner is gone
+  app.step(0.02);
+  app.step(0.02);
+  EXPECT_FALSE(later->isDone()) << "the held unload, still owned, now holds the queue";
+  EXPECT_FALSE(scenes.isLoaded("level1"));
+
+  heldUnload.reset();
+  app.step(0.02);
+  app.step(0.02);
+  EXPECT_TRUE(later->isDone());
+  // The dropped load activated nothing, the dropped unload removed nothing.
+  EXPECT_EQ(loadedNames(), (std::vector<std::string>{"menu", "level2", "level1"}));
+}
+
 TEST_F(Scenes, AsyncLoadActivatesOnTheFrameAfterItsContentIsRead) {
   scenes.loadScene("menu");
   auto op = scenes.loadSceneAsync("level1", LoadSceneMode::Additive);

@@ -178,6 +178,33 @@ TEST(CameraStateCommand, AGoneControllerDoesNotHoldTheConversation) {
       "overview");
 }
 
+TEST(CameraStateCommand, AControllerSwitchedOffMidBlendLetsTheConversationGoOn) {
+  // Disabled, or destroyed with its object, half way through a two-second blend.
+  for (bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy);
+    CameraWorld w;
+    w.write("dialogue/chat.yarn",
+            "title: Start\n---\n<<camera_state intro Linear 2>>\nafter\n===\n");
+    engine::Scene& scene = w.read("rig", kRig);
+    w.frames(2);
+    auto& runner = *scene.findObject("Runner")->getComponent<engine::yarn::DialogueRunner>();
+    int lines = 0;
+    runner.onLineUpdate.addListener([&](std::string) { ++lines; });
+    runner.StartDialogue();
+    w.frames(20);
+    ASSERT_EQ(lines, 0);
+    engine::SceneObject& director = *scene.findObject("Camera Director");
+    if (destroy)
+      w.app->destroy(director);
+    else
+      director.getComponent<project::CameraController>()->setEnabled(false);
+    w.frames(1);
+    EXPECT_EQ(lines, 1) << "the line after the command";
+    w.frames(40);
+    EXPECT_EQ(lines, 1) << "and only once";
+  }
+}
+
 TEST(PublishedCamera, ReachesTheCanvasOfAnotherScene) {
   CameraWorld w;
   engine::LogCapture log;

@@ -87,23 +87,46 @@ TEST(EnemyAiGiveUp, TouchingThePlayerEndsTheChaseAndRestartsTheIgnoreTime) {
   EXPECT_GT(e.ai->ignoreTimer(), 1.9f);
 }
 
+TEST(EnemyAiEvents, AnAuthoredEventStopsTheEnemy) {
+  // A switch whose disable calls the enemy's stopMoving, as content wires it.
+  const Json objects = Json::array({
+      {{"id", 60}, {"name", "Enemy"}, {"components", {{{"type", "EnemyAi"}}}}},
+      {{"id", 61},
+       {"name", "Switch"},
+       {"components",
+        {{{"type", "ExposeLifecycleEvents"},
+          {"_onDisable",
+           {{{"target", {{"object", 60}, {"component", "EnemyAi"}}},
+             {"method", "stopMoving"}}}}}}}},
+  });
+  PlayerWorld w(project::PlayerInput::InputType::Tactical, Json::object(), Json::object(), objects);
+  EXPECT_EQ(w.loadErrors, 0u);
+  auto* ai = w.scene.findObject("Enemy")->getComponent<EnemyAi>();
+  ai->state = State::Chase;
+  w.scene.findObject("Switch")->setActive(false);
+  EXPECT_EQ(ai->state, State::Idle);
+}
+
 }  // namespace
 
 TEST(EnemyAiLook, TheVisualsAdoptTheFirstFacingTheAiPicks) {
   for (bool random : {false, true}) {
     SCOPED_TRACE(random);
-    test::PlayerWorld w(project::PlayerInput::InputType::Tactical, Json::object(), Json::object(),
-                        Json::array({{{"id", 61},
-                                      {"name", "Looker"},
-                                      {"components",
-                                       {{{"type", "EnemyAi"}, {"randStartRot", random}},
-                                        {{"type", "EntityVisuals"}}}}}}),
-                        0);
+    test::PlayerWorld w(
+        project::PlayerInput::InputType::Tactical, Json::object(), Json::object(),
+        Json::array(
+            {{{"id", 61},
+              {"name", "Looker"},
+              {"components",
+               {{{"type", "EnemyAi"}, {"randStartRot", random}}, {{"type", "EntityVisuals"}}}}}}),
+        0);
     w.step();
     engine::SceneObject* looker = w.scene.findObject("Looker");
     const engine::Vec2 seen = looker->getComponent<project::EntityVisuals>()->lookDir();
     EXPECT_EQ(seen, looker->getComponent<project::EnemyAi>()->lookDir());
-    if (!random) EXPECT_EQ(seen, engine::Vec2(0, -1)) << "the model's rest facing";
-    else EXPECT_LE(seen.length(), 1.f);
+    if (!random)
+      EXPECT_EQ(seen, engine::Vec2(0, -1)) << "the model's rest facing";
+    else
+      EXPECT_LE(seen.length(), 1.f);
   }
 }

@@ -70,6 +70,20 @@ TEST_F(Loading, APreloadedSceneWaitsUntilReleasedAndTheFirstLoadOnlyReleasesIt) 
   EXPECT_EQ(world.log.errors(), Names{});
 }
 
+TEST_F(Loading, APreloadLeftBehindByAnUnloadedSceneHoldsNoLaterLoad) {
+  world.scene("host", Json::array({sceneLoader({{"_sceneName", "extra"}, {"_preload", true}})}));
+  world.start({"host", "extra", "s1", "s2"});
+  ASSERT_TRUE(world.app().scenes().loadScene("host"));
+  world.frames(3);
+  ASSERT_FLOAT_EQ(world.on<SceneLoader>("host")->asyncSceneLoad()->progress(), 0.9f);
+  ASSERT_TRUE(world.app().scenes().loadScene("s1"));  // the loader goes with its scene
+  const auto later = project::level_management::SceneUtility::LoadScene("s2");
+  world.frames(3);
+  EXPECT_TRUE(later->isDone());
+  EXPECT_EQ(world.loaded(), (Names{"s1", "s2"}));
+  EXPECT_EQ(world.log.errors(), Names{});
+}
+
 TEST_F(Loading, LoadIgnoresALoadedSceneAndARunningLoad) {
   world.scene("host", Json::array({sceneLoader({{"_sceneName", "extra"}})}));
   world.scene("single",

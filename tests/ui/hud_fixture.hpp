@@ -43,6 +43,8 @@ struct HudOptions {
   bool feel = true;    ///< HitStop and ScreenShake on a "Game" object
   /// Edits the HUD template's document before it is instantiated.
   std::function<void(Json&)> patchHud;
+  /// Adds more to each level scene, after the player and the HUD.
+  std::function<void(engine::Scene&)> addToLevel;
 
   static HudOptions withScenes(int n) {
     HudOptions o;
@@ -134,6 +136,7 @@ class HudWorld {
     }
     if (options_.player && player_) engine::instantiateInto(scene, *player_);
     engine::instantiateInto(scene, hud_);
+    if (options_.addToLevel) options_.addToLevel(scene);
   }
 
   HudOptions options_;

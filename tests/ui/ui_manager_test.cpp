@@ -15,6 +15,9 @@
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/slider.hpp"
 #include "engine/widgets/text_label.hpp"
+#include "game/feel/haptic_event.hpp"
+#include "game/gameplay/enemy_controller.hpp"
+#include "game/gameplay/enemy_manager.hpp"
 #include "game/gameplay/player_input.hpp"
 #include "tests/ui/hud_fixture.hpp"
 
@@ -152,6 +155,55 @@ TEST(Hud, ARoomClearedDuringTheLastFlashRestartsItFromTransparent) {
   EXPECT_EQ(flash.alpha(), 0);
   EXPECT_EQ(flash.getColor().r, 1);
   EXPECT_EQ(w.app.time().timeScale(), 1);
+}
+
+TEST(Hud, TheProgressBarFollowsTheRoster) {
+  // Two enemies of weight 1, far from the player; the bar shows what has been slashed.
+  HudOptions options;
+  std::vector<project::EnemyController*> grunts;
+  options.addToLevel = [&](engine::Scene& scene) {
+    scene.createObject("Roster").addComponent<project::EnemyManager>();
+    auto* grunt =
+        scene.app().subsystem<engine::AssetDatabase>().load<engine::Template>("prefabs/grunt");
+    ASSERT_NE(grunt, nullptr);
+    for (float x : {-5.f, 5.f}) {
+      engine::SceneObject* o =
+          engine::instantiateInto(scene, *grunt, {x, 6, 0}, engine::Quat::identity());
+      grunts.push_back(o->getComponent<project::EnemyController>());
+    }
+  };
+  HudWorld w(options);
+  w.load(0);
+  auto& bar = w.on<Slider>("Level Progress");
+  auto& roster = *w.app.scenes().findObjectOfType<project::EnemyManager>();
+  EXPECT_EQ(bar.value(), 0);
+  for (float expected : {0.5f, 1.f}) {
+    roster.remove(grunts.back());
+    grunts.pop_back();
+    w.frames(1);
+    EXPECT_FLOAT_EQ(bar.value(), expected);
+  }
+}
+
+TEST(Hud, AClearedRoomShakesTheCameraAndPlaysAHeavyHaptic) {
+  HudWorld w;
+  w.load(0);
+  auto* haptic =
+      w.app.subsystem<engine::AssetDatabase>().load<common::feedbacks::haptics::HapticEvent>(
+          "assets/feel/haptic_hits");
+  ASSERT_NE(haptic, nullptr);
+  std::vector<engine::haptics::HapticType> felt;
+  haptic->Event.add([&] { felt.push_back(haptic->_type); });
+  auto& shake = *w.app.scenes().findObjectOfType<project::ScreenShake>();
+  ASSERT_EQ(shake.currentTrauma(), engine::Vec2());
+
+  w.ui().clearedRoom();
+  // A random direction: each axis it leans along gets the full 0.75.
+  const engine::Vec2 trauma = shake.currentTrauma();
+  for (float axis : {trauma.x, trauma.y}) EXPECT_TRUE(axis == 0.75f || axis == 0) << axis;
+  EXPECT_GT(trauma.length(), 0.7f);
+  EXPECT_EQ(shake.currentTraumaAngle(), 1);
+  EXPECT_EQ(felt, std::vector{engine::haptics::HapticType::HeavyImpact});
 }
 
 TEST(Hud, TheContinueButtonTakesNoClickUntilThePanelHasFadedIn) {

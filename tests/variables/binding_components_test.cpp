@@ -9,14 +9,28 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/read_context.hpp"
+#include "engine/assets/scene_reader.hpp"
+#include "engine/assets/type_registry.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/yarn/dialogue_runner.hpp"
+#include "engine/yarn/yarn_program.hpp"
+#include "game/dialogue/dialogue_runner_variable.hpp"
+#include "game/dialogue/yarn_program_variable.hpp"
+#include "game/shop/skin_variable.hpp"
 #include "game/variables/animation_event_repeater.hpp"
 #include "game/variables/bool_change_event.hpp"
+#include "game/variables/bool_variable.hpp"
+#include "game/variables/camera_variable.hpp"
+#include "game/variables/color_variable.hpp"
 #include "game/variables/compare_variable_object.hpp"
+#include "game/variables/empty_scriptable_object_variable.hpp"
 #include "game/variables/event_object.hpp"
 #include "game/variables/event_subscriber.hpp"
 #include "game/variables/expose_lifecycle_events.hpp"
@@ -24,8 +38,30 @@
 #include "game/variables/random_from_collection.hpp"
 #include "game/variables/randomize_child_order.hpp"
 #include "game/variables/randomize_transform.hpp"
+#include "game/variables/sprite_variable.hpp"
+#include "game/variables/transform_variable.hpp"
 #include "game/variables/utility_object.hpp"
 #include "game/variables/variable_change_event.hpp"
+#include "game/variables/vector3_variable.hpp"
+
+namespace common::variables {
+namespace {
+
+/// A target for authored calls that records what reaches it.
+struct ChangeProbe : engine::Component {
+  std::vector<engine::Object*> taken;
+  int pings = 0;
+  void take(engine::Object* object) { taken.push_back(object); }
+  void ping() { ++pings; }
+  static void reflect(engine::TypeInfo<ChangeProbe>& t) {
+    t.method("take", &ChangeProbe::take).method("ping", &ChangeProbe::ping);
+  }
+};
+
+}  // namespace
+}  // namespace common::variables
+
+ENGINE_REGISTER(common::variables::ChangeProbe, "ChangeProbe")
 
 namespace common::variables {
 namespace {
@@ -114,6 +150,117 @@ TEST_F(Bound, AVariableChangeEventStartsInLineAndPassesEachNewValue) {
   changes.setEnabled(false);
   coins.SetValue(8);
   EXPECT_EQ(heard, (std::vector<int>{4, 7}));
+}
+
+/// The form content names `name` follows `variable`: the current value on enable, then each
+/// new one.
+template <class Form, class V, class T>
+void expectFollows(engine::Scene& scene, const char* name, V& variable, T first, T second) {
+  SCOPED_TRACE(name);
+  const engine::TypeDescriptor* type = engine::TypeRegistry::instance().find(name);
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(type->type, std::type_index(typeid(Form)));
+  engine::SceneObject& object = scene.createObject(name);
+  object.setActive(false);
+  auto& form = object.addComponent<Form>();
+  form.setVariable(&variable);
+  using Arg = typename Form::Arg::type;
+  std::vector<Arg> heard;
+  form.onChange().addListener([&](Arg value) { heard.push_back(value); });
+  variable.SetValue(first);
+  object.setActive(true);
+  variable.SetValue(second);
+  EXPECT_EQ(heard, (std::vector<Arg>{Form::Arg::from(first), Form::Arg::from(second)}));
+}
+
+TEST_F(Bound, EveryVariableTypeHasAChangeEventContentCanPlace) {
+  using engine::Ref;
+  BoolVariable flag;
+  expectFollows<BoolVariableChangeEvent>(scene, "BoolVariableChangeEvent", flag, true, false);
+  ColorVariable tint;
+  expectFollows<ColorVariableChangeEvent>(scene, "ColorVariableChangeEvent", tint,
+                                          engine::Color{1, 0, 0, 1}, engine::Color{0, 0, 1, 0.5f});
+  Vector3Variable spot;
+  expectFollows<Vector3VariableChangeEvent>(scene, "Vector3VariableChangeEvent", spot,
+                                            engine::Vec3{1, 2, 3}, engine::Vec3{-4, 0, 6});
+
+  engine::SceneObject& a = scene.createObject("a");
+  engine::SceneObject& b = scene.createObject("b");
+  a.setActive(false);
+  b.setActive(false);
+  TransformVariable follow;
+  expectFollows<TransformVariableChangeEvent>(scene, "TransformVariableChangeEvent", follow,
+                                              Ref<engine::Transform>(&a.transform()),
+                                              Ref<engine::Transform>(&b.transform()));
+  CameraVariable camera;
+  expectFollows<CameraVariableChangeEvent>(scene, "CameraVariableChangeEvent", camera,
+                                           Ref<engine::Camera>(&a.addComponent<engine::Camera>()),
+                                           Ref<engine::Camera>());
+  engine::render::Sprite icon, badge;
+  SpriteVariable sprite;
+  expectFollows<SpriteVariableChangeEvent>(scene, "SpriteVariableChangeEvent", sprite,
+                                           Ref<engine::render::Sprite>(&icon),
+                                           Ref<engine::render::Sprite>(&badge));
+  EmptyScriptableObject one, two;
+  EmptyScriptableObjectVariable token;
+  expectFollows<EmptyScriptableObjectVariableChangeEvent>(
+      scene, "EmptyScriptableObjectVariableChangeEvent", token, Ref<EmptyScriptableObject>(&one),
+      Ref<EmptyScriptableObject>(&two));
+  project::dialogue::DialogueRunnerVariable runner;
+  expectFollows<project::dialogue::DialogueRunnerVariableChangeEvent>(
+      scene, "DialogueRunnerVariableChangeEvent", runner,
+      Ref<engine::yarn::DialogueRunner>(&b.addComponent<engine::yarn::DialogueRunner>()),
+      Ref<engine::yarn::DialogueRunner>());
+  engine::yarn::YarnProgram chat, epilogue;
+  project::dialogue::YarnProgramVariable program;
+  expectFollows<project::dialogue::YarnProgramVariableChangeEvent>(
+      scene, "YarnProgramVariableChangeEvent", program, Ref<engine::yarn::YarnProgram>(&chat),
+      Ref<engine::yarn::YarnProgram>(&epilogue));
+  project::Skin ronin, jade;
+  project::Skin::SkinVariableBase skin;
+  expectFollows<project::SkinVariableChangeEvent>(scene, "SkinVariableChangeEvent", skin,
+                                                  Ref<project::Skin>(&ronin),
+                                                  Ref<project::Skin>(&jade));
+}
+
+TEST_F(Bound, ChangeEventsHandTheirValueToAuthoredCalls) {
+  // Objects go to a method taking an object, flags to SetActive; a vector, which authored calls
+  // cannot carry, still calls a method without an argument on each change.
+  QuietLog quiet;
+  engine::ReadContext ctx("content/scenes/test.scene.json", nullptr);
+  engine::readSceneObjects(scene, engine::Json::parse(R"({"objects": [
+    {"id": 1, "name": "Probe", "components": [{"type": "ChangeProbe"}]},
+    {"id": 2, "name": "Banner", "active": false},
+    {"id": 3, "name": "Events", "active": false, "components": [
+      {"type": "TransformVariableChangeEvent",
+       "_onChange": [{"target": {"object": 1, "component": "ChangeProbe"}, "method": "take"}]},
+      {"type": "BoolVariableChangeEvent",
+       "_onChange": [{"target": {"object": 2}, "method": "SetActive"}]},
+      {"type": "Vector3VariableChangeEvent",
+       "_onChange": [{"target": {"object": 1, "component": "ChangeProbe"}, "method": "ping"}]}]}
+  ]})"),
+                           ctx);
+  EXPECT_EQ(ctx.errorCount(), 0u);
+  EXPECT_TRUE(quiet.capture.errors().empty());
+  engine::SceneObject& events = *scene.findObject("Events", true);
+  TransformVariable follow;
+  BoolVariable shown;
+  Vector3Variable spot;
+  events.getComponent<TransformVariableChangeEvent>()->setVariable(&follow);
+  events.getComponent<BoolVariableChangeEvent>()->setVariable(&shown);
+  events.getComponent<Vector3VariableChangeEvent>()->setVariable(&spot);
+  events.setActive(true);
+
+  auto& probe = *scene.findObject("Probe")->getComponent<ChangeProbe>();
+  engine::SceneObject& banner = *scene.findObject("Banner", true);
+  follow.SetValue(engine::Ref<engine::Transform>(&probe.transform()));
+  shown.SetValue(true);
+  spot.SetValue({1, 2, 3});
+  EXPECT_EQ(probe.taken, (std::vector<engine::Object*>{nullptr, &probe.transform()}));
+  EXPECT_TRUE(banner.activeSelf());
+  EXPECT_EQ(probe.pings, 2);
+  shown.SetValue(false);
+  EXPECT_FALSE(banner.activeSelf());
 }
 
 TEST_F(Bound, ABoolChangeEventEnabledWhileFalseFiresTheFalseEventsAtOnce) {
