@@ -67,6 +67,9 @@ void AssetDatabase::setContentDir(std::string dir) {
 std::string AssetDatabase::displayName(const std::string& file) const {
   fs::path root = fs::path(contentDir_).lexically_normal();
   if (root.has_filename() == false) root = root.parent_path();
+  // A content folder right under "/" keeps its slash: "/tmp/build.json", not "tmp/build.json".
+  if (root.parent_path() == root.root_path() && root.has_root_directory())
+    return fs::path(file).lexically_normal().generic_string();
   fs::path rel = fs::path(file).lexically_normal().lexically_relative(root.parent_path());
   return rel.empty() ? file : rel.generic_string();
 }
