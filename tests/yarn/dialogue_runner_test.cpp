@@ -393,10 +393,11 @@ TEST(RunnerContent, TheContentCheckCountsScriptErrors) {
 }
 
 TEST(RunnerContent, TheShippedChatCompiles) {
-  std::ifstream in(SLASH_SOURCE_DIR "/content/dialogue/hello.yarn", std::ios::binary);
+  std::ifstream in(SLASH_SOURCE_DIR "/content/dialogue/chat_mia.yarn", std::ios::binary);
+  ASSERT_TRUE(in);
   std::ostringstream text;
   text << in.rdbuf();
-  CompileResult r = compile(text.str(), "hello.yarn");
+  CompileResult r = compile(text.str(), "chat_mia.yarn");
   EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.errors.front().text());
   EXPECT_NE(r.program.findNode("Start"), nullptr);
 }
