@@ -27,10 +27,14 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       return true;
     };
     std::string v;
-    if (a == "--headless") cl.headless = true;
-    else if (a == "--check-content") cl.checkContent = true;
-    else if (a == "--bot") cl.bot = true;
-    else if (a == "--help" || a == "-h") cl.help = true;
+    if (a == "--headless")
+      cl.headless = true;
+    else if (a == "--check-content")
+      cl.checkContent = true;
+    else if (a == "--bot")
+      cl.bot = true;
+    else if (a == "--help" || a == "-h")
+      cl.help = true;
     else if (a == "--scene") {
       if (!value(v)) return std::nullopt;
       cl.scene = v;
@@ -43,10 +47,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       }
       cl.frames = n;
     } else if (a == "--levels") {
-      long n;
+      int n;
       if (!value(v)) return std::nullopt;
       if (!parseNumber(v, n) || n < 1) {
-        error = "--levels needs a positive number, got \"" + v + "\"";
+        error = "--levels needs a number from 1 to 2147483647, got \"" + v + "\"";
         return std::nullopt;
       }
       cl.levels = n;
@@ -113,7 +117,7 @@ std::string usage() {
          "  --levels N          with --bot: play N levels, then exit (headless default: 1)\n"
          "  --bot-timeout S     with --bot: a level not won in S game seconds is lost and the\n"
          "                      bot moves on to the next build index (default 180)\n"
-"  --record FILE       write the run's pointer and keys to FILE as a replay\n"
+         "  --record FILE       write the run's pointer and keys to FILE as a replay\n"
          "  --replay FILE       play a replay (or input script) as the pointer; a headless run\n"
          "                      with the recorded run's --seed and --input plays the same game\n"
          "  --check-content     load every content file; exit 1 listing every error\n"

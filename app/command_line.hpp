@@ -12,20 +12,20 @@ struct CommandLine {
   bool headless = false;
   bool checkContent = false;
   bool help = false;
-  std::optional<std::string> scene;   ///< default: build index 0
-  std::optional<long> frames;         ///< default: run until quit (headless: 600)
-  double dt = 1.0 / 60.0;             ///< seconds per frame in fixed-step runs
+  std::optional<std::string> scene;  ///< default: build index 0
+  std::optional<long> frames;        ///< default: run until quit (headless: 600)
+  double dt = 1.0 / 60.0;            ///< seconds per frame in fixed-step runs
   std::uint32_t seed = 0x5eed;
-  std::string dataDir;                ///< empty: the user's data folder
+  std::string dataDir;  ///< empty: the user's data folder
   std::string contentDir = "content";
-  std::string report;                 ///< JSON report file, empty for none
+  std::string report;  ///< JSON report file, empty for none
   std::string screenshot;
   std::string input;
   std::string record;  ///< replay file written with the run's pointer, empty for none
   std::string replay;  ///< replay or input script played as the pointer, empty for none
   bool bot = false;
-  std::optional<long> levels;         ///< bot: levels to play (headless default: 1)
-  double botTimeout = 180;            ///< bot: game seconds before a level counts as lost
+  std::optional<int> levels;  ///< bot: levels to play (headless default: 1)
+  double botTimeout = 180;    ///< bot: game seconds before a level counts as lost
 };
 
 /// Parses `args` (without the program name). On a bad option, returns nullopt and sets `error`.

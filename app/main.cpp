@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     options.bot.seed = cl->seed;
     // Headless, one level unless told otherwise; in a window, on until it is closed.
     if (cl->levels)
-      options.levels = static_cast<int>(*cl->levels);
+      options.levels = *cl->levels;
     else if (!windowed)
       options.levels = 1;
     runner.emplace(application, options);

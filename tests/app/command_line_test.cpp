@@ -1,0 +1,55 @@
+// The options of the slash executable: every bad command line is refused with a line naming the
+// option, and the accepted ones reach the run as written.
+
+#include "app/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(CommandLine, BadCommandLinesAreRefusedNamingTheOption) {
+  struct Case {
+    Args args;
+    std::string error;  // a part of the error line
+  };
+  const Case cases[] = {
+      {{"--levels", "0"}, "--levels needs a number from 1 to 2147483647, got \"0\""},
+      {{"--levels", "-3"}, "--levels needs"},
+      // Past int: once read as 6 levels through a cast.
+      {{"--levels", "4294967302"}, "got \"4294967302\""},
+      {{"--levels", "2147483648"}, "got \"2147483648\""},
+      {{"--levels", "2x"}, "--levels needs"},
+      {{"--levels"}, "--levels needs a value"},
+      {{"--frames", "-1"}, "--frames needs a whole number"},
+      {{"--frames", "99999999999999999999"}, "--frames needs"},
+      {{"--seed", "4294967296"}, "--seed needs a number from 0 to 4294967295"},
+      {{"--seed", "-1"}, "--seed needs"},
+      {{"--dt", "0"}, "--dt needs"},
+      {{"--dt", "nan"}, "--dt needs"},
+      {{"--bot-timeout", "inf"}, "--bot-timeout needs"},
+      {{"--scene"}, "--scene needs a value"},
+      {{"--sceen", "arena"}, "unknown option \"--sceen\""},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    std::string error;
+    EXPECT_FALSE(app::parseCommandLine(c.args, error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+TEST(CommandLine, GoodValuesAreKept) {
+  std::string error;
+  auto cl = app::parseCommandLine({"--bot", "--levels", "2147483647"}, error);
+  ASSERT_TRUE(cl) << error;
+  EXPECT_EQ(cl->levels, 2147483647);
+}
+
+}  // namespace
