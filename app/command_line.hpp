@@ -16,9 +16,9 @@ struct CommandLine {
   std::optional<long> frames;        ///< default: run until quit (headless: 600)
   double dt = 1.0 / 60.0;            ///< seconds per frame in fixed-step runs
   std::uint32_t seed = 0x5eed;
-  std::string dataDir;  ///< empty: the user's data folder
-  std::string contentDir = "content";
-  std::string report;  ///< JSON report file, empty for none
+  std::string dataDir;     ///< empty: the user's data folder
+  std::string contentDir;  ///< empty: look beside the executable
+  std::string report;      ///< JSON report file, empty for none
   std::string screenshot;
   std::string input;
   std::string record;  ///< replay file written with the run's pointer, empty for none

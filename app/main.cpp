@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/command_line.hpp"
+#include "app/content_location.hpp"
 #include "app/game_window.hpp"
 #include "engine/assets/content.hpp"
 #include "engine/core/application.hpp"
@@ -51,9 +52,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "slash: %s\n%s", error.c_str(), app::usage().c_str());
     return 2;
   }
+  if (cl->contentDir.empty())
+    if (auto found = app::findContentDir(app::executableDir())) cl->contentDir = found->string();
   if (cl->help) {
     std::printf("%s", app::usage().c_str());
     return 0;
+  }
+  if (cl->contentDir.empty()) {
+    std::fprintf(stderr, "slash: %s\n", app::contentNotFound(app::executableDir()).c_str());
+    return 1;
   }
   if (cl->levels && !cl->bot) {
     std::fprintf(stderr, "slash: --levels is for the bot: add --bot\n");

@@ -1,0 +1,58 @@
+// Where slash finds its content without --content-dir: beside the executable (a build tree), then
+// in ../share/slash/content (an installed game).
+
+#include "app/content_location.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ContentLocation : public testing::Test {
+ protected:
+  ContentLocation() {
+    std::string pattern = (fs::temp_directory_path() / "slash-location-XXXXXX").string();
+    root_ = mkdtemp(pattern.data());
+    fs::create_directories(root_ / "bin");
+  }
+  ~ContentLocation() override {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  void write(const fs::path& rel, const std::string& text = "{}") {
+    fs::create_directories((root_ / rel).parent_path());
+    std::ofstream(root_ / rel, std::ios::binary) << text;
+  }
+  fs::path bin() const { return root_ / "bin"; }
+
+  fs::path root_;
+};
+
+TEST_F(ContentLocation, BesideTheExecutableFirstThenTheInstallPrefix) {
+  EXPECT_EQ(app::findContentDir(bin()), std::nullopt);
+  // A folder without build.json is not content.
+  fs::create_directories(bin() / "content" / "scenes");
+  EXPECT_EQ(app::findContentDir(bin()), std::nullopt);
+
+  write("share/slash/content/build.json");
+  EXPECT_EQ(app::findContentDir(bin()), root_ / "share/slash/content");
+  write("bin/content/build.json");
+  EXPECT_EQ(app::findContentDir(bin()), bin() / "content");
+}
+
+TEST_F(ContentLocation, AFailedSearchSaysWhereItLooked) {
+  const std::string line = app::contentNotFound(bin());
+  EXPECT_EQ(line, "no content found: looked for build.json in " + (bin() / "content").string() +
+                      " and " + (root_ / "share/slash/content").string() +
+                      "; name the content folder with --content-dir DIR");
+}
+
+}  // namespace
