@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace app {
 namespace {
@@ -10,6 +11,22 @@ bool parseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
+}
+
+/// `names` as "a, b, c", broken into lines of at most 100 columns that start with `indent`.
+std::string wrapped(const std::vector<std::string>& names, std::string_view indent) {
+  constexpr std::size_t kWidth = 100;
+  std::string out, line(indent);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string item = names[i] + (i + 1 < names.size() ? "," : "");
+    if (line.size() > indent.size() && line.size() + 1 + item.size() > kWidth) {
+      out += line + "\n";
+      line = indent;
+    }
+    if (line.size() > indent.size()) line += ' ';
+    line += item;
+  }
+  return out + line + "\n";
 }
 }  // namespace
 
@@ -126,6 +143,12 @@ std::string usage() {
          "                      as a PNG\n"
          "Without --headless the game opens a 540 x 960 window (under xvfb-run when there is no\n"
          "display); Escape quits.\n";
+}
+
+std::string unknownScene(const std::string& name, const std::vector<std::string>& scenes) {
+  std::string text = "there is no scene \"" + name + "\"";
+  if (scenes.empty()) return text + "\n";
+  return text + "; the scenes are:\n" + wrapped(scenes, "  ");
 }
 
 }  // namespace app

@@ -33,5 +33,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                                             std::string& error);
 /// The usage text.
 std::string usage();
+/// The line for a `--scene` that names no scene: the valid names follow.
+std::string unknownScene(const std::string& name, const std::vector<std::string>& scenes);
 
 }  // namespace app

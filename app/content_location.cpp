@@ -3,6 +3,10 @@
 #include <SDL2/SDL_filesystem.h>
 #include <SDL2/SDL_stdinc.h>
 
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -35,6 +39,35 @@ fs::path executableDir() {
   fs::path dir(base);
   SDL_free(base);
   return dir;
+}
+
+std::vector<std::string> sceneNames(const fs::path& contentDir) {
+  std::vector<std::string> names;
+  // Only for listing: a broken build.json is reported when the game reads it, not here.
+  std::ifstream in(contentDir / "build.json", std::ios::binary);
+  const auto build = nlohmann::json::parse(in, nullptr, false);
+  if (build.is_object() && build.contains("scenes") && build["scenes"].is_array())
+    for (const auto& scene : build["scenes"]) {
+      if (!scene.is_string()) continue;
+      std::string name = scene.get<std::string>();
+      if (std::find(names.begin(), names.end(), name) == names.end())
+        names.push_back(std::move(name));
+    }
+
+  constexpr std::string_view kSuffix = ".scene.json";
+  std::vector<std::string> others;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(contentDir / "scenes", ec);
+       !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    if (file.size() <= kSuffix.size() || !file.ends_with(kSuffix)) continue;
+    std::string name = file.substr(0, file.size() - kSuffix.size());
+    if (std::find(names.begin(), names.end(), name) == names.end())
+      others.push_back(std::move(name));
+  }
+  std::sort(others.begin(), others.end());
+  names.insert(names.end(), others.begin(), others.end());
+  return names;
 }
 
 }  // namespace app

@@ -1,4 +1,4 @@
-/// Where the game's content is when no --content-dir is given.
+/// Where the game's content is when no --content-dir is given, and the names of its scenes.
 #pragma once
 
 #include <filesystem>
@@ -21,5 +21,9 @@ std::string contentNotFound(const std::filesystem::path& exeDir);
 
 /// The folder of the running executable, or empty when the system cannot tell.
 std::filesystem::path executableDir();
+
+/// The scenes `--scene` can start: build.json's list in its order, then the other
+/// scenes/NAME.scene.json files by name. Empty when the folder has neither.
+std::vector<std::string> sceneNames(const std::filesystem::path& contentDir);
 
 }  // namespace app

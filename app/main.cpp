@@ -101,7 +101,12 @@ int main(int argc, char** argv) {
   // No ad network on the desktop: a local provider logs the ads it is asked for.
   velloro_sdk::installLocalAdProvider(config.contentDir);
   auto& scenes = application.scenes();
-  if (cl->scene && scenes.buildIndexOf(*cl->scene) < 0 && sceneFileExists(*cl, *cl->scene)) {
+  if (cl->scene && scenes.buildIndexOf(*cl->scene) < 0) {
+    if (!sceneFileExists(*cl, *cl->scene)) {
+      std::fprintf(stderr, "slash: %s",
+                   app::unknownScene(*cl->scene, app::sceneNames(cl->contentDir)).c_str());
+      return 2;
+    }
     // Fixture and test scenes stay out of build.json; --scene may still start one. It joins the
     // end of the list, so no shipped scene changes its build index.
     std::vector<std::string> list = scenes.buildList();

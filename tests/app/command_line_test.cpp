@@ -58,4 +58,20 @@ TEST(CommandLine, GoodValuesAreKept) {
   EXPECT_TRUE(cl->contentDir.empty()) << "no --content-dir: looked for beside the executable";
 }
 
+TEST(CommandLine, AnUnknownSceneListsTheScenes) {
+  const std::vector<std::string> scenes = {"level_01", "level_02", "arena", "shop"};
+  EXPECT_EQ(app::unknownScene("level01", scenes),
+            "there is no scene \"level01\"; the scenes are:\n  level_01, level_02, arena, shop\n");
+
+  // A long list breaks into lines of at most 100 columns.
+  const std::vector<std::string> many(30, "a_scene_name");
+  const std::string text = app::unknownScene("x", many);
+  std::size_t start = 0, lines = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    EXPECT_LE(end - start, 100u);
+    ++lines;
+  }
+  EXPECT_GT(lines, 3u);
+}
+
 }  // namespace
