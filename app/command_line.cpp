@@ -50,6 +50,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       cl.checkContent = true;
     else if (a == "--bot")
       cl.bot = true;
+    else if (a == "--verbose" || a == "-v")
+      cl.verbose = true;
     else if (a == "--help" || a == "-h")
       cl.help = true;
     else if (a == "--scene") {
@@ -141,6 +143,8 @@ std::string usage() {
          "  --check-content     load every content file; exit 1 listing every error\n"
          "  --screenshot FILE   render --frames frames (default 2) offscreen and write the last\n"
          "                      as a PNG\n"
+         "  --verbose, -v       also print the debug lines (each haptic pulse, services\n"
+         "                      starting)\n"
          "Without --headless the game opens a 540 x 960 window (under xvfb-run when there is no\n"
          "display); Escape quits.\n";
 }

@@ -12,6 +12,7 @@ struct CommandLine {
   bool headless = false;
   bool checkContent = false;
   bool help = false;
+  bool verbose = false;              ///< also print the debug lines of the log
   std::optional<std::string> scene;  ///< default: build index 0
   std::optional<long> frames;        ///< default: run until quit (headless: 600)
   double dt = 1.0 / 60.0;            ///< seconds per frame in fixed-step runs

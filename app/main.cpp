@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "slash: %s\n%s", error.c_str(), app::usage().c_str());
     return 2;
   }
+  engine::Log::setVerbose(cl->verbose);
   if (cl->contentDir.empty())
     if (auto found = app::findContentDir(app::executableDir())) cl->contentDir = found->string();
   if (cl->help) {
@@ -174,6 +175,9 @@ int main(int argc, char** argv) {
       if (!level.won && status == 0) status = 3;
     return status;
   }
+  if (!windowed)
+    std::fprintf(stderr, "slash: %s ran %ld frames, %.2f s of game time\n", sceneName.c_str(),
+                 frame, application.time().time());
   if (!cl->report.empty()) {
     nlohmann::json report = {{"scene", sceneName},
                              {"frames", frame},

@@ -9,12 +9,20 @@ struct LogState {
   std::vector<LogCapture*> captures;
   std::size_t errors = 0;
   bool echo = true;
+  bool verbose = false;
 };
 LogState& state() {
   static LogState s;
   return s;
 }
 }  // namespace
+
+void Log::debug(std::string_view text) {
+  auto& s = state();
+  for (LogCapture* c : s.captures) c->lines_.push_back({LogLevel::Debug, std::string(text)});
+  if (s.echo && s.verbose)
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+}
 
 void Log::info(std::string_view text) {
   auto& s = state();
@@ -32,6 +40,7 @@ void Log::error(std::string_view text) {
 std::size_t Log::errorCount() { return state().errors; }
 void Log::resetErrorCount() { state().errors = 0; }
 void Log::setEcho(bool echo) { state().echo = echo; }
+void Log::setVerbose(bool verbose) { state().verbose = verbose; }
 
 LogCapture::LogCapture() { state().captures.push_back(this); }
 

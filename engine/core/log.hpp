@@ -1,4 +1,4 @@
-/// The log: information and error lines, written to stderr, which tests can capture.
+/// The log: debug, information and error lines, written to stderr, which tests can capture.
 #pragma once
 
 #include <functional>
@@ -8,7 +8,7 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Debug, Info, Error };
 
 struct LogLine {
   LogLevel level = LogLevel::Info;
@@ -17,6 +17,9 @@ struct LogLine {
 
 class Log {
  public:
+  /// Detail for whoever is looking into a run (each haptic pulse, services starting): captured
+  /// always, printed only when verbose.
+  static void debug(std::string_view text);
   static void info(std::string_view text);
   static void error(std::string_view text);
   /// Errors written since start (or since the last `resetErrorCount`); the content checker uses it.
@@ -24,6 +27,8 @@ class Log {
   static void resetErrorCount();
   /// When false, lines still reach captures and counts but are not printed (tests keep quiet).
   static void setEcho(bool echo);
+  /// When true, debug lines are printed too (default false).
+  static void setVerbose(bool verbose);
 };
 
 /// Collects every line written while it lives (nested captures each see every line).

@@ -71,7 +71,7 @@ void Haptics::play(HapticType type) {
   if (!rumble(type)) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.3f", now);
-    Log::info("haptic pulse " + std::string(hapticTypeName(type)) + " at " + seconds + " s");
+    Log::debug("haptic pulse " + std::string(hapticTypeName(type)) + " at " + seconds + " s");
   }
 }
 

@@ -9,7 +9,7 @@ namespace velloro_sdk {
 
 void LocalAdProvider::Initialize() {
   initialized_ = true;
-  engine::Log::info("Local ads: ready for " + Configuration().gameName);
+  engine::Log::debug("Local ads: ready for " + Configuration().gameName);
 }
 
 void LocalAdProvider::ShowInterstitial(ResultCallback onShown) {

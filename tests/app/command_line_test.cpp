@@ -47,15 +47,17 @@ TEST(CommandLine, BadCommandLinesAreRefusedNamingTheOption) {
 
 TEST(CommandLine, GoodValuesAreKept) {
   std::string error;
-  auto cl =
-      app::parseCommandLine({"--bot", "--levels", "2147483647", "--content-dir", "/tmp"}, error);
+  auto cl = app::parseCommandLine(
+      {"--bot", "--levels", "2147483647", "--verbose", "--content-dir", "/tmp"}, error);
   ASSERT_TRUE(cl) << error;
   EXPECT_EQ(cl->levels, 2147483647);
+  EXPECT_TRUE(cl->verbose);
   EXPECT_EQ(cl->contentDir, "/tmp");
 
   cl = app::parseCommandLine({}, error);
   ASSERT_TRUE(cl);
   EXPECT_TRUE(cl->contentDir.empty()) << "no --content-dir: looked for beside the executable";
+  EXPECT_FALSE(cl->verbose);
 }
 
 TEST(CommandLine, AnUnknownSceneListsTheScenes) {

@@ -133,7 +133,10 @@ TEST_F(HapticsTest, APulseWithoutAControllerIsLoggedWithItsKindAndTime) {
   haptics().play(HapticType::RigidImpact);
   ASSERT_EQ(haptics().pulses().size(), 1u);
   EXPECT_DOUBLE_EQ(haptics().pulses()[0].time, app.time().realtimeSinceStartup());
-  EXPECT_TRUE(log.contains("haptic pulse RigidImpact at 0.500 s"));
+  ASSERT_FALSE(log.lines().empty());
+  EXPECT_EQ(log.lines().back().text, "haptic pulse RigidImpact at 0.500 s");
+  // A bot run plays hundreds: they show only with --verbose.
+  EXPECT_EQ(log.lines().back().level, engine::LogLevel::Debug);
 }
 
 // --- The setting -------------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "engine/widgets/rect_transform.hpp"
 #include "game/services/advertisement_manager.hpp"
 #include "game/services/internal_advertisement_manager.hpp"
+#include "game/services/local_ad_provider.hpp"
 #include "game/services/velloro_custom_constants.hpp"
 
 namespace {
@@ -345,6 +346,19 @@ TEST_F(Banner, AConfirmationAfterTheFacadeIsGoneStillCompletesTheCaller) {
   EXPECT_EQ(velloro_sdk::Advertisement(), nullptr);
   fake.pendingBanner();
   EXPECT_TRUE(done);
+}
+
+// Every run starts the desktop's local provider: that is detail, not news; the ads it "shows" are.
+TEST(LocalAds, StartingIsADebugLineAndEachAdShownAnInfoLine) {
+  velloro_sdk::LocalAdProvider provider;
+  engine::LogCapture log;
+  provider.Initialize();
+  provider.ShowInterstitial({});
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_EQ(log.lines()[0].text.rfind("Local ads: ready for", 0), 0u);
+  EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Debug);
+  EXPECT_EQ(log.lines()[1].text, "Local ads: interstitial shown");
+  EXPECT_EQ(log.lines()[1].level, engine::LogLevel::Info);
 }
 
 }  // namespace
