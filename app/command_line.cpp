@@ -4,6 +4,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/assets/enum_names.hpp"
+#include "game/gameplay/player_input.hpp"
+
 namespace app {
 namespace {
 template <class T>
@@ -11,6 +14,18 @@ bool parseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
+}
+
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+/// Equal but for the case of ASCII letters.
+bool sameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
 }
 
 /// `names` as "a, b, c", broken into lines of at most 100 columns that start with `indent`.
@@ -108,7 +123,15 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     } else if (a == "--screenshot") {
       if (!value(cl.screenshot)) return std::nullopt;
     } else if (a == "--input") {
-      if (!value(cl.input)) return std::nullopt;
+      if (!value(v)) return std::nullopt;
+      // Any case: `--input tactical` means Tactical.
+      cl.input.clear();
+      for (const auto& [name, type] : engine::EnumNames<project::PlayerInput::InputType>::values())
+        if (sameLetters(v, name)) cl.input = name;
+      if (cl.input.empty()) {
+        error = "--input needs Tactical, Action, Mixed or Consecutive, got \"" + v + "\"";
+        return std::nullopt;
+      }
     } else if (a == "--record") {
       if (!value(cl.record)) return std::nullopt;
     } else if (a == "--replay") {
@@ -121,35 +144,39 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
   return cl;
 }
 
-std::string usage() {
-  return "usage: slash [options]\n"
-         "  --headless          run without a window, at a fixed frame time\n"
-         "  --scene NAME        start in scene NAME (default: build index 0)\n"
-         "  --frames N          stop after N frames (headless default: 600)\n"
-         "  --dt S              seconds per frame of a fixed-step run (default 1/60)\n"
-         "  --seed N            seed of the shared random generator\n"
-         "  --data-dir DIR      where saves go (default: the user's data folder)\n"
-         "  --content-dir DIR   where the content files are (default: the content folder beside\n"
-         "                      the executable, or ../share/slash/content)\n"
-         "  --report FILE       write a JSON report of the run (with --bot: one entry per\n"
-         "                      level)\n"
-         "  --input TYPE        start with input type TYPE: Tactical, Action, Mixed or\n"
-         "                      Consecutive\n"
-         "  --dev               show the HUD's developer slider and test texts\n"
-         "  --bot               a bot plays the levels (Tactical input), following continue\n"
-         "  --levels N          with --bot: play N levels, then exit (headless default: 1)\n"
-         "  --bot-timeout S     with --bot: a level not won in S game seconds is lost and the\n"
-         "                      bot moves on to the next build index (default 180)\n"
-         "  --record FILE       write the run's pointer and keys to FILE as a replay\n"
-         "  --replay FILE       play a replay (or input script) as the pointer; a headless run\n"
-         "                      with the recorded run's --seed and --input plays the same game\n"
-         "  --check-content     load every content file; exit 1 listing every error\n"
-         "  --screenshot FILE   render --frames frames (default 2) offscreen and write the last\n"
-         "                      as a PNG\n"
-         "  --verbose, -v       also print the debug lines (each haptic pulse, services\n"
-         "                      starting)\n"
-         "Without --headless the game opens a 540 x 960 window (under xvfb-run when there is no\n"
-         "display); Escape quits.\n";
+std::string usage(const std::vector<std::string>& scenes) {
+  std::string text =
+      "usage: slash [options]\n"
+      "  --headless          run without a window, at a fixed frame time\n"
+      "  --scene NAME        start in scene NAME (default: build index 0)\n"
+      "  --frames N          stop after N frames (headless default: 600)\n"
+      "  --dt S              seconds per frame of a fixed-step run (default 1/60)\n"
+      "  --seed N            seed of the shared random generator\n"
+      "  --data-dir DIR      where saves go (default: the user's data folder)\n"
+      "  --content-dir DIR   where the content files are (default: the content folder beside\n"
+      "                      the executable, or ../share/slash/content)\n"
+      "  --report FILE       write a JSON report of the run (with --bot: one entry per\n"
+      "                      level)\n"
+      "  --input TYPE        start with input type TYPE: Tactical, Action, Mixed or\n"
+      "                      Consecutive (any case)\n"
+      "  --bot               a bot plays the game from the home screen (Tactical input);\n"
+      "                      with --scene, that scene's levels\n"
+      "  --dev               show the HUD's developer slider, test texts and free coins\n"
+      "  --levels N          with --bot: play N levels, then exit (headless default: 1)\n"
+      "  --bot-timeout S     with --bot: a level not won in S game seconds is lost and the\n"
+      "                      bot moves on to the next build index (default 180)\n"
+      "  --record FILE       write the run's pointer and keys to FILE as a replay\n"
+      "  --replay FILE       play a replay (or input script) as the pointer; a headless run\n"
+      "                      with the recorded run's --seed and --input plays the same game\n"
+      "  --check-content     load every content file; exit 1 listing every error\n"
+      "  --screenshot FILE   render --frames frames (default 2) offscreen and write the last\n"
+      "                      as a PNG\n"
+      "  --verbose, -v       also print the debug lines (each haptic pulse, services\n"
+      "                      starting)\n"
+      "Without --headless the game opens a 540 x 960 window (under xvfb-run when there is no\n"
+      "display); Escape quits.\n";
+  if (!scenes.empty()) text += "Scenes for --scene:\n" + wrapped(scenes, "  ");
+  return text;
 }
 
 std::string unknownScene(const std::string& name, const std::vector<std::string>& scenes) {

@@ -21,7 +21,7 @@ struct CommandLine {
   std::string contentDir;  ///< empty: look beside the executable
   std::string report;      ///< JSON report file, empty for none
   std::string screenshot;
-  std::string input;
+  std::string input;   ///< an input type's own name ("Tactical"), empty for none
   std::string record;  ///< replay file written with the run's pointer, empty for none
   std::string replay;  ///< replay or input script played as the pointer, empty for none
   bool bot = false;
@@ -33,8 +33,8 @@ struct CommandLine {
 /// Parses `args` (without the program name). On a bad option, returns nullopt and sets `error`.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& error);
-/// The usage text.
-std::string usage();
+/// The usage text, ending with the names `--scene` takes when `scenes` has some.
+std::string usage(const std::vector<std::string>& scenes = {});
 /// The line for a `--scene` that names no scene: the valid names follow.
 std::string unknownScene(const std::string& name, const std::vector<std::string>& scenes);
 

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   if (cl->contentDir.empty())
     if (auto found = app::findContentDir(app::executableDir())) cl->contentDir = found->string();
   if (cl->help) {
-    std::printf("%s", app::usage().c_str());
+    std::printf("%s", app::usage(app::sceneNames(cl->contentDir)).c_str());
     return 0;
   }
   if (cl->contentDir.empty()) {

@@ -32,6 +32,10 @@ TEST(CommandLine, BadCommandLinesAreRefusedNamingTheOption) {
       {{"--dt", "0"}, "--dt needs"},
       {{"--dt", "nan"}, "--dt needs"},
       {{"--bot-timeout", "inf"}, "--bot-timeout needs"},
+      {{"--input", "Tactica"},
+       "--input needs Tactical, Action, Mixed or Consecutive, got \"Tactica\""},
+      {{"--input", ""}, "--input needs"},
+      {{"--input", "Action", "--input", "fast"}, "got \"fast\""},
       {{"--scene"}, "--scene needs a value"},
       {{"--sceen", "arena"}, "unknown option \"--sceen\""},
   };
@@ -47,12 +51,24 @@ TEST(CommandLine, BadCommandLinesAreRefusedNamingTheOption) {
 
 TEST(CommandLine, GoodValuesAreKept) {
   std::string error;
-  auto cl = app::parseCommandLine(
-      {"--bot", "--levels", "2147483647", "--verbose", "--content-dir", "/tmp"}, error);
+  auto cl = app::parseCommandLine({"--bot", "--levels", "2147483647", "--input", "tactical",
+                                   "--verbose", "--content-dir", "/tmp"},
+                                  error);
   ASSERT_TRUE(cl) << error;
   EXPECT_EQ(cl->levels, 2147483647);
   EXPECT_TRUE(cl->verbose);
   EXPECT_EQ(cl->contentDir, "/tmp");
+
+  // Input types in any case come out with their own name.
+  const std::pair<const char*, const char*> inputs[] = {{"tactical", "Tactical"},
+                                                        {"ACTION", "Action"},
+                                                        {"mIxEd", "Mixed"},
+                                                        {"Consecutive", "Consecutive"}};
+  for (const auto& [given, name] : inputs) {
+    cl = app::parseCommandLine({"--input", given}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->input, name);
+  }
 
   cl = app::parseCommandLine({}, error);
   ASSERT_TRUE(cl);
@@ -60,8 +76,15 @@ TEST(CommandLine, GoodValuesAreKept) {
   EXPECT_FALSE(cl->verbose);
 }
 
-TEST(CommandLine, AnUnknownSceneListsTheScenes) {
+TEST(CommandLine, HelpAndAnUnknownSceneListTheScenes) {
   const std::vector<std::string> scenes = {"level_01", "level_02", "arena", "shop"};
+  const std::string help = app::usage(scenes);
+  EXPECT_NE(help.find("--verbose"), std::string::npos);
+  EXPECT_NE(help.find("Scenes for --scene:\n  level_01, level_02, arena, shop\n"),
+            std::string::npos)
+      << help;
+  EXPECT_EQ(app::usage().find("Scenes"), std::string::npos);
+
   EXPECT_EQ(app::unknownScene("level01", scenes),
             "there is no scene \"level01\"; the scenes are:\n  level_01, level_02, arena, shop\n");
 

@@ -1,11 +1,11 @@
 // The log's levels: debug lines are always captured but printed only in a verbose run, so that a
 // long bot run shows its results and not every haptic pulse.
 
+#include "engine/core/log.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "engine/core/log.hpp"
 
 namespace {
 
