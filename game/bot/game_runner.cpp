@@ -153,7 +153,8 @@ void GameRunner::playLevel() {
     } else if (app_.time().time() - startTime_ > options_.timeout) {
       engine::Log::info("bot: gave up on " + current_.scene + " (" + bot_.situation() + ")");
       finishLevel(false);
-      if (!done_ && flow) flow->RestartLevel();
+      // The level counts as lost: the lose panel comes up, and the bot tries again.
+      if (auto* ui = app_.scenes().findObjectOfType<ui::UIManager>()) ui->gameLost();
       return;
     } else {
       bot_.beforeFrame();
@@ -162,6 +163,10 @@ void GameRunner::playLevel() {
   }
   if (done_ || app_.time().unscaledTime() < nextAction_) return;
   auto* ui = app_.scenes().findObjectOfType<ui::UIManager>();
+  if (ui && ui->gameLostShown()) {
+    if (!click(buttonNamed("Retry Button")) && flow) flow->RestartLevel();
+    return;
+  }
   engine::widgets::Button* next = ui ? ui->continueButtonWidget() : nullptr;
   if (!next || !next->isInteractable()) return;
   // The coins land first: the balance they make decides whether the shop is worth a visit.

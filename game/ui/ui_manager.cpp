@@ -26,6 +26,7 @@
 #include "game/levels/game_flow.hpp"
 #include "game/levels/level_list.hpp"
 #include "game/services/advertisement_manager.hpp"
+#include "game/services/in_game_analytics.hpp"
 #include "game/shop/doober_particle_system.hpp"
 #include "game/ui/onboarding.hpp"
 #include "game/ui/static_helper.hpp"
@@ -86,6 +87,8 @@ void UIManager::reflect(engine::TypeInfo<UIManager>& t) {
       .field("coinsText", &UIManager::coinsText)
       .field("coinBurst", &UIManager::coinBurst)
       .field("doubleButton", &UIManager::doubleButton)
+      .field("losePanel", &UIManager::losePanel)
+      .method("gameLost", &UIManager::gameLost)
       .method("pause", &UIManager::pause)
       .method("resume", &UIManager::resume)
       .method("goHome", &UIManager::goHome)
@@ -126,6 +129,7 @@ void UIManager::onCreate() {
   }
   if (pausePanel) pausePanel->setActive(false);
   if (doubleButton) doubleButton->setActive(false);
+  if (losePanel) losePanel->setActive(false);
 }
 
 void UIManager::onStart() {
@@ -316,8 +320,20 @@ std::int32_t UIManager::coinsPending() const {
   return coinBurst ? coinBurst->DooberCount() : 0;
 }
 
+void UIManager::gameLost() {
+  if (lostShown_ || gameOverShown_) return;
+  lostShown_ = true;
+  resume();
+  if (input) input->setEnabled(false);
+  if (pauseButton) pauseButton->setActive(false);
+  if (losePanel) losePanel->setActive(true);
+  if (auto* analytics = app().scenes().findObjectOfType<InGameAnalytics>()) analytics->SendLevelLoss();
+  if (auto* flow = level_management::GameFlow::current()) flow->levelEnded();
+  if (auto* guide = app().scenes().findObjectOfType<Onboarding>(true)) guide->stop();
+}
+
 void UIManager::pause() {
-  if (paused_ || gameOverShown_) return;
+  if (paused_ || gameOverShown_ || lostShown_) return;
   paused_ = true;
   app().time().setPaused(true);
   if (input) input->setEnabled(false);
@@ -335,7 +351,7 @@ void UIManager::resume() {
 }
 
 void UIManager::backPressed() {
-  if (gameOverShown_)
+  if (gameOverShown_ || lostShown_)
     goHome();
   else if (paused_)
     resume();

@@ -65,6 +65,10 @@ class UIManager final : public engine::Component {
   /// Coins of the win still flying into the balance.
   std::int32_t coinsPending() const;
 
+  /// The level is lost: the lose panel (Retry, Home) opens and the loss is reported.
+  void gameLost();
+  bool gameLostShown() const { return lostShown_; }
+
   /// The pause button: stops the game clock and shows the pause panel.
   void pause();
   void resume();
@@ -118,10 +122,12 @@ class UIManager final : public engine::Component {
   engine::Ref<engine::widgets::TextLabel> coinsText;
   engine::Ref<DooberParticleSystem> coinBurst;
   engine::Ref<engine::SceneObject> doubleButton;
+  engine::Ref<engine::SceneObject> losePanel;
   std::int32_t comboCount_ = 0;
   std::int32_t levelCoins_ = 0;
   std::int32_t wonCoins_ = 0;
   bool paused_ = false;
+  bool lostShown_ = false;
   bool doubled_ = false;
 
   bool gameOverShown_ = false;

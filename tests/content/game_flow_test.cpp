@@ -20,6 +20,9 @@
 #include "game/gameplay/player_input.hpp"
 #include "game/levels/game_flow.hpp"
 #include "game/services/install_advertisement.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/widgets/button.hpp"
 
 namespace {
 
@@ -152,6 +155,34 @@ TEST_F(GameFlowRun, TheBackKeyGoesOneScreenBackAndPausesALevel) {
   flow->Back();
   EXPECT_FALSE(flow->settingsOpen());
   EXPECT_EQ(flow->screen(), GameFlow::Screen::Level) << "Back closes the settings first";
+}
+
+TEST_F(GameFlowRun, ALostLevelOffersRetryAndHomeAndRetryPlaysItAgain) {
+  start();
+  GameFlow* flow = GameFlow::current();
+  flow->Play();
+  steps(60);
+  auto* ui = app->scenes().findObjectOfType<project::ui::UIManager>();
+  ASSERT_NE(ui, nullptr);
+
+  ui->gameLost();
+  EXPECT_TRUE(ui->gameLostShown());
+  EXPECT_EQ(flow->resumeLevel(), 0) << "a lost level is not one to resume";
+  engine::SceneObject* retry = app->scenes().activeScene()->findObject("Retry Button");
+  ASSERT_NE(retry, nullptr);
+  EXPECT_TRUE(retry->activeInHierarchy());
+  ui->backPressed();  // the back key on the lose panel goes home, like its Home button
+  steps(60);
+  EXPECT_EQ(flow->screen(), GameFlow::Screen::Home);
+  flow->Play();
+  steps(60);
+  ui = app->scenes().findObjectOfType<project::ui::UIManager>();
+  ui->gameLost();
+  app->scenes().activeScene()->findObject("Retry Button")->getComponent<engine::widgets::Button>()->click();
+  steps(60);
+  EXPECT_EQ(flow->screen(), GameFlow::Screen::Level);
+  EXPECT_EQ(flow->currentLevel(), 1);
+  EXPECT_FALSE(app->scenes().findObjectOfType<project::ui::UIManager>()->gameLostShown());
 }
 
 }  // namespace
