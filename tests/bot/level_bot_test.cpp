@@ -115,7 +115,8 @@ struct BotLevels {
     std::vector<std::string> names;
     for (auto& [name, objects] : levels) {
       names.push_back(name);
-      app.scenes().registerScene(name, [this, objects](engine::Scene& scene) {
+      // An init-capture: clang 14 cannot capture a structured binding.
+      app.scenes().registerScene(name, [this, objects = objects](engine::Scene& scene) {
         engine::ReadContext ctx(scene.name(), &app.subsystem<engine::AssetDatabase>());
         engine::readSceneObjects(scene, Json{{"objects", objects}}, ctx);
       });

@@ -4,7 +4,16 @@
 // that driver when EGL shuts down at exit. LeakSanitizer runs after that and reports the state
 // as leaked, from frames it can no longer name, so a suppressions file cannot match them. With
 // the driver pinned its globals stay mapped, the state stays reachable and nothing is reported.
+// GCC names AddressSanitizer with a macro, clang 14 only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define SLASH_PIN_MESA 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SLASH_PIN_MESA 1
+#endif
+#endif
+
+#if defined(SLASH_PIN_MESA)
 #include <dlfcn.h>
 
 #include <initializer_list>
