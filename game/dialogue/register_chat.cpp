@@ -7,6 +7,7 @@
 #include "game/dialogue/chat_preview_driver.hpp"
 #include "game/dialogue/rounded_box.hpp"
 #include "game/dialogue/typing_pulse.hpp"
+#include "game/dialogue/typing_skip.hpp"
 
 ENGINE_REGISTER(project::dialogue::ChatParser, "ChatParser");
 ENGINE_REGISTER(project::dialogue::ChatMessageView, "ChatMessageView");
@@ -15,3 +16,4 @@ ENGINE_REGISTER(project::dialogue::ChatBubbleLayout, "ChatBubbleLayout");
 ENGINE_REGISTER(project::dialogue::RoundedBox, "RoundedBox");
 ENGINE_REGISTER(project::dialogue::ChatPreviewDriver, "ChatPreviewDriver");
 ENGINE_REGISTER(project::dialogue::TypingPulse, "TypingPulse");
+ENGINE_REGISTER(project::dialogue::TypingSkip, "TypingSkip");

@@ -21,6 +21,7 @@
 #include "game/levels/game_flow.hpp"
 #include "game/services/install_advertisement.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "engine/input/input.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/widgets/button.hpp"
 
@@ -183,6 +184,26 @@ TEST_F(GameFlowRun, ALostLevelOffersRetryAndHomeAndRetryPlaysItAgain) {
   EXPECT_EQ(flow->screen(), GameFlow::Screen::Level);
   EXPECT_EQ(flow->currentLevel(), 1);
   EXPECT_FALSE(app->scenes().findObjectOfType<project::ui::UIManager>()->gameLostShown());
+}
+
+TEST_F(GameFlowRun, HoldingAFingerOnTheChatHurriesItAndLettingGoBringsItBack) {
+  start();
+  GameFlow* flow = GameFlow::current();
+  flow->ReplayChat(0);
+  steps(40);
+  ASSERT_EQ(flow->screen(), GameFlow::Screen::Chat);
+  auto& input = app->subsystem<engine::Input>();
+  const engine::Vec2 middle{engine::Screen::width() / 2.f, engine::Screen::height() / 2.f};
+  input.drivePointer(middle, true);
+  steps(2);
+  EXPECT_GT(app->time().timeScale(), 1.f);
+  input.drivePointer(middle, false);
+  steps(2);
+  EXPECT_EQ(app->time().timeScale(), 1.f);
+  input.stopDriving();
+  flow->Back();  // out of the chat, home
+  steps(40);
+  EXPECT_EQ(flow->screen(), GameFlow::Screen::Home);
 }
 
 }  // namespace
