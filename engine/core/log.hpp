@@ -15,15 +15,22 @@ struct LogLine {
   std::string text;
 };
 
+/// Every line is one line: line breaks inside a text are written as " | ".
 class Log {
  public:
   static void info(std::string_view text);
+  /// Inside a component's lifecycle hook, the line goes through the object's LogSource (its file
+  /// in front, said once); see log_source.hpp.
   static void error(std::string_view text);
   /// Errors written since start (or since the last `resetErrorCount`); the content checker uses it.
   static std::size_t errorCount();
   static void resetErrorCount();
   /// When false, lines still reach captures and counts but are not printed (tests keep quiet).
   static void setEcho(bool echo);
+
+ private:
+  friend class LogSource;
+  static void write(LogLevel level, std::string_view text);
 };
 
 /// Collects every line written while it lives (nested captures each see every line).

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class LogSource;
 class Scene;
 class Transform;
 
@@ -95,6 +96,11 @@ class SceneObject final : public Object {
   const Ref<Object>& origin() const { return origin_; }
   void setOrigin(Object* origin) { origin_ = origin; }
 
+  /// The content file this object was read from, for the errors its components log (null for
+  /// objects made in code).
+  LogSource* logSource() const { return logSource_.get(); }
+  void setLogSource(std::shared_ptr<LogSource> source) { logSource_ = std::move(source); }
+
   /// Walks this object and its descendants in hierarchy order while `fn` returns true.
   template <class Fn>
   bool visit(bool includeInactive, Fn&& fn) const;
@@ -114,6 +120,7 @@ class SceneObject final : public Object {
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   Ref<Object> origin_;
+  std::shared_ptr<LogSource> logSource_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
