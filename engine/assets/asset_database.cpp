@@ -62,6 +62,7 @@ AssetDatabase::~AssetDatabase() = default;
 void AssetDatabase::setContentDir(std::string dir) {
   contentDir_ = std::move(dir);
   nameIndex_.clear();
+  failed_.clear();
 }
 
 std::string AssetDatabase::displayName(const std::string& file) const {
@@ -98,13 +99,18 @@ void AssetDatabase::registerLoader(std::string extension, Loader loader) {
 Asset* AssetDatabase::load(std::string_view path) {
   std::string key = pathKey(path);
   if (auto it = byPath_.find(key); it != byPath_.end()) return it->second.get();
+  if (failed_.contains(key)) return nullptr;
   std::string file = resolveFile(key);
   if (file.empty()) {
     Log::error("asset \"" + key + "\" not found under " + contentDir_);
+    failed_.insert(key);
     return nullptr;
   }
   std::unique_ptr<Asset> asset = readFile(key, file);
-  if (!asset) return nullptr;
+  if (!asset) {
+    failed_.insert(key);
+    return nullptr;
+  }
   Asset* raw = asset.get();
   if (auto* tmpl = dynamic_cast<Template*>(raw)) {
     byPath_[key] = std::move(asset);
@@ -212,6 +218,7 @@ std::vector<Asset*> AssetDatabase::loaded() const {
 }
 
 void AssetDatabase::reloadAll() {
+  failed_.clear();  // a new run tries them again
   // Over a copy: a reloaded field may name an asset not loaded before, which loads (and gets its
   // onLoad) on the spot and joins the list.
   const std::vector<std::string> keys = order_;
@@ -227,6 +234,7 @@ void AssetDatabase::reloadAll() {
 
 void AssetDatabase::unloadAll() {
   byPath_.clear();
+  failed_.clear();
   order_.clear();
   files_.clear();
 }

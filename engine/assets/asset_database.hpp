@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/assets/asset.hpp"
@@ -26,7 +27,8 @@ class AssetDatabase final : public Subsystem {
   const std::string& contentDir() const { return contentDir_; }
   void setContentDir(std::string dir);
 
-  /// The asset at `path`, loading it on first use; null (after an error line) when it cannot be.
+  /// The asset at `path`, loading it on first use; null (after an error line, the first time)
+  /// when it cannot be.
   Asset* load(std::string_view path);
   template <class T>
   T* load(std::string_view path) {
@@ -63,6 +65,7 @@ class AssetDatabase final : public Subsystem {
   std::unordered_map<std::string, std::unique_ptr<Asset>> byPath_;
   std::vector<std::string> order_;
   std::unordered_map<std::string, std::string> files_;  // path -> file, for reloads
+  std::unordered_set<std::string> failed_;  // paths that could not be loaded (said once)
   std::vector<std::pair<std::string, Loader>> loaders_;
   // name -> paths (sorted), built on first use
   std::unordered_map<std::string, std::vector<std::string>> nameIndex_;

@@ -3,11 +3,16 @@
 #include <algorithm>
 
 #include "engine/core/log.hpp"
+#include "engine/core/log_source.hpp"
 
 namespace engine {
 
-ReadContext::ReadContext(std::string file, AssetDatabase* assets)
-    : file_(std::move(file)), assets_(assets) {}
+ReadContext::ReadContext(std::string file, AssetDatabase* assets, std::shared_ptr<LogSource> source)
+    : file_(std::move(file)),
+      assets_(assets),
+      source_(source ? std::move(source) : std::make_shared<LogSource>(file_)) {}
+
+ReadContext::~ReadContext() = default;
 
 // Parts are appended rather than concatenated: GCC 12 at -O3 reports a false -Wrestrict on
 // `"." + std::string(key)`, and this also saves a temporary per part.
@@ -49,7 +54,7 @@ void ReadContext::errorAt(const std::string& path, std::string_view what) {
     line += ": ";
   }
   line += what;
-  Log::error(line);
+  source_->error(line);
 }
 
 void ReadContext::expected(std::string_view expected, const Json& got) {

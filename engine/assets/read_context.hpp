@@ -5,26 +5,31 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace engine {
 
 using Json = nlohmann::json;
 class AssetDatabase;
+class LogSource;
 class SceneObject;
 
 class ReadContext {
  public:
-  /// `file` is shown in error lines, e.g. "content/scenes/level01.scene.json".
-  ReadContext(std::string file, AssetDatabase* assets);
+  /// `file` is shown in error lines, e.g. "content/scenes/level01.scene.json". Errors go through
+  /// `source` (one of its own when null): a template read for every instance gives its own, so
+  /// that each of its mistakes is said once, and the objects read take it for their components.
+  ReadContext(std::string file, AssetDatabase* assets, std::shared_ptr<LogSource> source = nullptr);
+  ~ReadContext();
 
   const std::string& file() const { return file_; }
   AssetDatabase* assets() const { return assets_; }
+  const std::shared_ptr<LogSource>& logSource() const { return source_; }
 
   /// Enters a key or an index of the JSON path until the scope ends.
   class Scope {
@@ -74,6 +79,7 @@ class ReadContext {
  private:
   std::string file_;
   AssetDatabase* assets_;
+  std::shared_ptr<LogSource> source_;
   std::vector<std::string> path_;
   std::vector<std::function<void()>> fixups_;
   std::size_t errors_ = 0;

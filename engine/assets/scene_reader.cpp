@@ -12,6 +12,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/layers.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/log_source.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 
@@ -165,6 +166,11 @@ void readComponents(SceneObject& object, const Json& list, ReadContext& ctx) {
   }
 }
 
+const std::shared_ptr<LogSource>& logSourceOf(Template& tmpl) {
+  if (!tmpl.logSource) tmpl.logSource = std::make_shared<LogSource>(tmpl.file);
+  return tmpl.logSource;
+}
+
 /// Builds one instance of `tmpl` (roots only; the caller parents it). `ids` receives the
 /// template's own object ids, for overrides.
 SceneObject* buildTemplate(Scene& scene, Template& tmpl,
@@ -179,7 +185,7 @@ SceneObject* buildTemplate(Scene& scene, Template& tmpl,
     outer.error("templates nest more than " + std::to_string(kMaxTemplateDepth) + " deep");
     return nullptr;
   }
-  ReadContext ctx(tmpl.file, outer.assets());
+  ReadContext ctx(tmpl.file, outer.assets(), logSourceOf(tmpl));
   ctx.templateChain = chain;
   ctx.templateChain.push_back(&tmpl);
   std::vector<SceneObject*> roots = readSceneObjects(scene, tmpl.document, ctx);
@@ -330,6 +336,7 @@ std::vector<SceneObject*> readSceneObjects(Scene& scene, const Json& document, R
       checkKeys(entry, {"id", "name", "tag", "layer", "active", "parent", "transform", "components"},
                 ctx, "an object");
       object = &scene.createObject("SceneObject");
+      object->setLogSource(ctx.logSource());
       created.back() = object;
       readObjectHeader(*object, entry, ctx);
       if (entry.contains("transform")) readTransform(object->transform(), entry["transform"], ctx);
@@ -376,7 +383,8 @@ std::vector<SceneObject*> readSceneObjects(Scene& scene, const Json& document, R
 
 namespace {
 SceneObject* place(Scene& scene, Template& tmpl, Vec3 position, Quat rotation, Transform* parent) {
-  ReadContext ctx(tmpl.file, Application::current().findSubsystem<AssetDatabase>());
+  ReadContext ctx(tmpl.file, Application::current().findSubsystem<AssetDatabase>(),
+                  logSourceOf(tmpl));
   SceneObject* root = nullptr;
   ActivationHold hold(scene, [&root] {
     return root ? std::vector<SceneObject*>{root} : std::vector<SceneObject*>{};

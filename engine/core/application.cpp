@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/log.hpp"
+#include "engine/core/log_source.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
@@ -104,6 +105,8 @@ void Application::runStarts() {
     if (c->started_ || !c->live_) continue;  // a disabled one is queued again when enabled
     c->started_ = true;
     if (c->ticks_.start) {
+      // What a component finds wrong as it starts is mostly authoring: said once, with the file.
+      LogSourceScope source(c->object_->logSource());
       try {
         c->onStart();
       } catch (const std::exception& e) {

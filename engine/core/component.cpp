@@ -2,6 +2,7 @@
 
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/log_source.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 
@@ -28,6 +29,7 @@ void Component::refreshActivity() {
   if (destroyed_ || !object_) return;
   if (object_->scene().activationHeld() && !dying_) return;  // the loader refreshes us later
   const bool objectActive = object_->activeInHierarchy() && !dying_;
+  LogSourceScope source(object_->logSource());
   if (objectActive && !created_) {
     created_ = true;
     onCreate();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+
+#include "engine/core/log_source.hpp"
 
 namespace engine {
 namespace {
@@ -15,26 +18,48 @@ LogState& state() {
   static LogState s;
   return s;
 }
+
+/// `text` on one line: each run of line breaks becomes " | ", trailing ones go. A reader of the
+/// log (or a tool going through it line by line) must not take the rest for a line of its own.
+std::string oneLine(std::string_view text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n' && text[i] != '\r') {
+      out += text[i];
+      continue;
+    }
+    while (i + 1 < text.size() && (text[i + 1] == '\n' || text[i + 1] == '\r')) ++i;
+    out += " | ";
+  }
+  return out;
+}
 }  // namespace
 
-void Log::debug(std::string_view text) {
+void Log::write(LogLevel level, std::string_view raw) {
   auto& s = state();
-  for (LogCapture* c : s.captures) c->lines_.push_back({LogLevel::Debug, std::string(text)});
-  if (s.echo && s.verbose)
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+  const std::string text = oneLine(raw);
+  if (level == LogLevel::Error) ++s.errors;
+  for (LogCapture* c : s.captures) c->lines_.push_back({level, text});
+  if (s.echo && (level != LogLevel::Debug || s.verbose))
+    std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
+                 static_cast<int>(text.size()), text.data());
+}
+
+void Log::debug(std::string_view text) {
+  write(LogLevel::Debug, text);
 }
 
 void Log::info(std::string_view text) {
-  auto& s = state();
-  for (LogCapture* c : s.captures) c->lines_.push_back({LogLevel::Info, std::string(text)});
-  if (s.echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+  write(LogLevel::Info, text);
 }
 
 void Log::error(std::string_view text) {
-  auto& s = state();
-  ++s.errors;
-  for (LogCapture* c : s.captures) c->lines_.push_back({LogLevel::Error, std::string(text)});
-  if (s.echo) std::fprintf(stderr, "error: %.*s\n", static_cast<int>(text.size()), text.data());
+  if (LogSource* source = LogSource::current())
+    source->error(text);
+  else
+    write(LogLevel::Error, text);
 }
 
 std::size_t Log::errorCount() { return state().errors; }

@@ -15,12 +15,15 @@ struct LogLine {
   std::string text;
 };
 
+/// Every line is one line: line breaks inside a text are written as " | ".
 class Log {
  public:
   /// Detail for whoever is looking into a run (each haptic pulse, services starting): captured
   /// always, printed only when verbose.
   static void debug(std::string_view text);
   static void info(std::string_view text);
+  /// Inside a component's lifecycle hook, the line goes through the object's LogSource (its file
+  /// in front, said once); see log_source.hpp.
   static void error(std::string_view text);
   /// Errors written since start (or since the last `resetErrorCount`); the content checker uses it.
   static std::size_t errorCount();
@@ -29,6 +32,10 @@ class Log {
   static void setEcho(bool echo);
   /// When true, debug lines are printed too (default false).
   static void setVerbose(bool verbose);
+
+ private:
+  friend class LogSource;
+  static void write(LogLevel level, std::string_view text);
 };
 
 /// Collects every line written while it lives (nested captures each see every line).

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/core/application.hpp"
+#include "engine/core/log_source.hpp"
 #include "engine/core/transform.hpp"
 
 namespace engine {
@@ -120,7 +121,10 @@ void Scene::destroyComponentNow(Component& component) {
   SceneObject& object = *component.object_;
   component.dying_ = true;
   component.refreshActivity();
-  if (component.created_ && !component.destroyed_) component.onDestroy();
+  if (component.created_ && !component.destroyed_) {
+    LogSourceScope source(object.logSource());
+    component.onDestroy();
+  }
   component.destroyed_ = true;
   unregister(component);
   component.retire();
@@ -148,6 +152,7 @@ void Scene::destroyObjectNow(SceneObject& object) {
       Component& c = *o->components_[i];
       if (c.created_ && !c.destroyed_) {
         c.destroyed_ = true;
+        LogSourceScope source(o->logSource());
         c.onDestroy();
       }
       c.destroyed_ = true;

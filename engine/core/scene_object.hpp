@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class LogSource;
 class Scene;
 class Transform;
 /// What a scene file said about a template instance beyond the template (engine/assets).
@@ -103,6 +104,11 @@ class SceneObject final : public Object {
     instanceRecord_ = std::move(r);
   }
 
+  /// The content file this object was read from, for the errors its components log (null for
+  /// objects made in code).
+  LogSource* logSource() const { return logSource_.get(); }
+  void setLogSource(std::shared_ptr<LogSource> source) { logSource_ = std::move(source); }
+
   /// Walks this object and its descendants in hierarchy order while `fn` returns true.
   template <class Fn>
   bool visit(bool includeInactive, Fn&& fn) const;
@@ -123,6 +129,7 @@ class SceneObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   Ref<Object> origin_;
   std::shared_ptr<const InstanceRecord> instanceRecord_;
+  std::shared_ptr<LogSource> logSource_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;

@@ -2,7 +2,9 @@
 // and event calls out; every bad input reported as "file: path: what was expected".
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -10,8 +12,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/assets/asset_database.hpp"
 #include "engine/assets/content.hpp"
@@ -72,6 +72,17 @@ class Dummy : public engine::Component {
         .method("Grow", &Dummy::Grow)
         .method("Use", &Dummy::Use);
   }
+};
+
+// Checks what it was given as it is made, as game components do; its complaint spans two lines.
+class Fussy : public engine::Component {
+ public:
+  Ref<Dummy> target;
+  void onCreate() override {
+    if (!target)
+      engine::Log::error("Fussy on \"" + sceneObject().name() + "\": no target\nso no hits");
+  }
+  static void reflect(engine::TypeInfo<Fussy>& t) { t.field("target", &Fussy::target); }
 };
 
 struct Stats {
@@ -152,6 +163,7 @@ class Gadget : public engine::Component {
 ENGINE_REGISTER(reader_test::Tally, "Tally");
 ENGINE_REGISTER(reader_test::Dummy, "Dummy");
 ENGINE_REGISTER(reader_test::Gadget, "Gadget");
+ENGINE_REGISTER(reader_test::Fussy, "Fussy");
 
 namespace reader_test {
 namespace {
@@ -668,7 +680,7 @@ TEST_F(Reader, ATemplateThatContainsItselfIsAnErrorNotAHang) {
       engine::instantiateInto(active(), *assets().load<engine::Template>("prefabs/loop"));
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->transform().childCount(), 0u);
-  EXPECT_EQ(log.errors().size(), 6u);
+  EXPECT_TRUE(log.errors().empty()) << "a template's mistakes are said once, not per instance";
 }
 
 TEST_F(Reader, AuthoredEventsCallRegisteredMethods) {
@@ -853,6 +865,50 @@ TEST_F(Reader, CheckContentCountsTheErrorsOfMalformedFilesAndNeverCrashes) {
            "content/assets/bad/objectref.json: next: no object with id 1 in this file",
        })
     EXPECT_TRUE(log.contains(line)) << line;
+}
+
+// However often a template is instantiated, each of its mistakes is one line, and so is what its
+// components say about them as they are made: every line names its file and is one line.
+TEST_F(Reader, CheckContentSaysEachMistakeOnceWithItsFile) {
+  write("prefabs/flawed.prefab.json", R"({"objects": [
+    {"id": 1, "name": "Flawed", "components": [
+      {"type": "Gadget", "i": "x", "bogus": 1, "tally": "assets/bad/broken",
+       "targets": [{"object": 9}]},
+      {"type": "Fussy"}]},
+    {"id": 2, "parent": 1, "template": "prefabs/inner"}]})");
+  write("prefabs/inner.prefab.json",
+        R"({"objects": [{"name": "Inner", "components": [{"type": "Gadget", "v2": 5}]}]})");
+  write("assets/bad/broken.json", "{ nope");
+  writeScene("many", R"({"objects": [
+    {"template": "prefabs/flawed"}, {"template": "prefabs/flawed"}, {"template": "prefabs/flawed"},
+    {"name": "Plain", "components": [{"type": "Fussy"}, {"type": "Gadget", "tally": "assets/bad/broken"}]}
+  ]})");
+  write("build.json", R"({"scenes": ["many"]})");
+  const std::string flawed = "content/prefabs/flawed.prefab.json: ";
+  const std::string many = "content/scenes/many.scene.json: ";
+  Lines expected = {
+      "content/assets/bad/broken.json: not valid JSON at line 1, column 4: syntax error while "
+      "parsing object key - invalid literal; expected string literal",
+      flawed + "objects[0].components[0].bogus: unknown field of Gadget",
+      flawed + "objects[0].components[0].i: expected an integer, got \"x\"",
+      flawed +
+          "objects[0].components[0].tally: the asset \"assets/bad/broken\" could not be loaded",
+      flawed + "objects[0].components[0].targets[0]: no object with id 9 in this file",
+      flawed + "Fussy on \"Flawed\": no target | so no hits",
+      "content/prefabs/inner.prefab.json: objects[0].components[0].v2: expected a 2D vector [x, "
+      "y], "
+      "got 5",
+      many + "objects[3].components[1].tally: the asset \"assets/bad/broken\" could not be loaded",
+      many + "Fussy on \"Plain\": no target | so no hits",
+  };
+  engine::LogCapture log;
+  Application app(config());
+  const std::size_t errors = engine::checkContent(app);
+  Lines lines = log.errors();
+  std::sort(lines.begin(), lines.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(errors, expected.size());
 }
 
 }  // namespace

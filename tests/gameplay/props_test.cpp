@@ -392,9 +392,11 @@ TEST(ScreenEdgeColliders, WithoutAnOrthographicMainCameraItSaysWhyAndBuildsNothi
     Json camera;
     const char* error;
   };
-  for (const Case& c : {Case{Json(), "Camera.main not found, failed to create edge colliders"},
-                        Case{camera({0, 0}, false),
-                             "Camera.main is not Orthographic, failed to create edge colliders"}}) {
+  // Said as it starts: with the file the object comes from.
+  for (const Case& c :
+       {Case{Json(), "props-test: Camera.main not found, failed to create edge colliders"},
+        Case{camera({0, 0}, false),
+             "props-test: Camera.main is not Orthographic, failed to create edge colliders"}}) {
     SCOPED_TRACE(c.error);
     PropWorld w(screenScene(c.camera, {0, 0}, true));
     w.step(10);

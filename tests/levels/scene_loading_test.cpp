@@ -141,9 +141,10 @@ TEST_F(Loading, AnUnknownSceneIsOneErrorNamingTheField) {
   EXPECT_EQ(world.loaded(), Names{"host"});
   const Names errors = world.log.errors();
   ASSERT_EQ(errors.size(), 2u);  // the preload, then the load
-  EXPECT_EQ(errors[0],
-            "SceneLoader on 'host' (scene \"host\"): _sceneName: no scene \"nowhere\" in the "
-            "build list");
+  const std::string line =
+      "SceneLoader on 'host' (scene \"host\"): _sceneName: no scene \"nowhere\" in the build list";
+  EXPECT_TRUE(errors[0].ends_with("scenes/host.scene.json: " + line)) << errors[0];  // at start
+  EXPECT_EQ(errors[1], line);
 }
 
 // --- SceneUnloader -----------------------------------------------------------------------------

@@ -1,0 +1,35 @@
+#include "engine/core/log_source.hpp"
+
+#include "engine/core/log.hpp"
+
+namespace engine {
+namespace {
+thread_local LogSource* g_current = nullptr;
+}  // namespace
+
+bool LogSource::error(std::string_view text) {
+  std::string line;
+  if (text.find(file_) == std::string_view::npos) {
+    line.reserve(file_.size() + 2 + text.size());
+    line += file_;
+    line += ": ";
+  }
+  line += text;
+  if (!said_.insert(line).second) return false;
+  Log::write(LogLevel::Error, line);
+  return true;
+}
+
+LogSource* LogSource::current() {
+  return g_current;
+}
+
+LogSourceScope::LogSourceScope(LogSource* source) : previous_(g_current) {
+  g_current = source;
+}
+
+LogSourceScope::~LogSourceScope() {
+  g_current = previous_;
+}
+
+}  // namespace engine
