@@ -73,15 +73,17 @@ TEST_F(GameFlowRun, FromHomeThroughAChatAndAPurchaseToTheNextLevelInTheNewSkin) 
   start();
   ASSERT_EQ(app->scenes().activeScene()->name(), "home");
   project::bot::GameRunOptions options;
-  options.levels = 4;
+  // Coins of about four levels and the first chat's gift pay for the first skin on sale.
+  constexpr int kLevels = 5;
+  options.levels = kLevels;
   options.bot.seed = 7;
   // The runner goes before the game does: it lets go of the pointer when it ends.
   auto runner = std::make_unique<project::bot::GameRunner>(*app, options);
-  runner->runHeadless(kDt, static_cast<long>(4 * 200 / kDt));
+  runner->runHeadless(kDt, static_cast<long>(kLevels * 200 / kDt));
   runner->stop();
 
   const auto levels = runner->reports();
-  ASSERT_EQ(levels.size(), 4u);
+  ASSERT_EQ(levels.size(), static_cast<std::size_t>(kLevels));
   for (std::size_t i = 0; i < levels.size(); ++i) {
     EXPECT_TRUE(levels[i].won) << levels[i].scene;
     EXPECT_EQ(levels[i].level, static_cast<int>(i) + 1) << "levels come in the list's order";
@@ -101,15 +103,15 @@ TEST_F(GameFlowRun, FromHomeThroughAChatAndAPurchaseToTheNextLevelInTheNewSkin) 
   EXPECT_NE(std::find(summary.screens.begin(), summary.screens.end(), "chat"), summary.screens.end());
   const int coinsAfter = *levels.back().coins;
 
-  // A restart keeps it all: four levels won, the coins, the skin; Play goes on at level 5.
+  // A restart keeps it all: the levels won, the coins, the skin; Play goes on at the next level.
   const int playing = GameFlow::current()->currentLevel();
   runner.reset();
   start();
   steps(5);
   const GameFlow* flow = GameFlow::current();
   ASSERT_NE(flow, nullptr);
-  EXPECT_EQ(flow->levelsWon(), 4);
-  EXPECT_EQ(flow->playTarget(), playing > 4 ? playing : 5);
+  EXPECT_EQ(flow->levelsWon(), kLevels);
+  EXPECT_EQ(flow->playTarget(), playing > kLevels ? playing : kLevels + 1);
   EXPECT_GE(coinsAfter, 0);
 }
 

@@ -47,10 +47,10 @@ class ShopScreen : public ::testing::Test {
     // The free-coins button is a developer's tool; this test presses it.
     project::ui::StaticHelper::devMode = true;
     open();
-    // A player who has earned 150 coins in play.
+    // A player who has earned 200 coins in play.
     app->subsystem<engine::AssetDatabase>()
         .load<common::variables::IntVariable>("assets/shop/coins")
-        ->SetValue(150);
+        ->SetValue(200);
     step(0.05);
   }
   void TearDown() override {
@@ -104,7 +104,7 @@ class ShopScreen : public ::testing::Test {
 };
 
 TEST_F(ShopScreen, BuyingSelectingAndARewardShowOnTheCardsAndLast) {
-  EXPECT_EQ(balance(), "150");
+  EXPECT_EQ(balance(), "200");
   struct Card {
     const char* name;
     const char* price;
@@ -112,8 +112,8 @@ TEST_F(ShopScreen, BuyingSelectingAndARewardShowOnTheCardsAndLast) {
     bool buyShown;
   };
   const Card fresh[] = {{"Ronin", "Owned", "Selected", false},
-                        {"Ember", "100 coins", "Locked", true},
-                        {"Jade", "300 coins", "Locked", true}};
+                        {"Ember", "150 coins", "Locked", true},
+                        {"Jade", "400 coins", "Locked", true}};
   for (const Card& c : fresh) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(price(c.name), c.price);
@@ -123,8 +123,8 @@ TEST_F(ShopScreen, BuyingSelectingAndARewardShowOnTheCardsAndLast) {
 
   buy("Jade");  // too dear
   select("Jade");
-  EXPECT_EQ(balance(), "150");
-  EXPECT_EQ(price("Jade"), "300 coins");
+  EXPECT_EQ(balance(), "200");
+  EXPECT_EQ(price("Jade"), "400 coins");
   EXPECT_EQ(selectLabel("Ronin"), "Selected");
 
   buy("Ember");
