@@ -38,13 +38,20 @@ double wallNow() {
 
 const char* nameOf(GameFlow::Screen s) {
   switch (s) {
-    case GameFlow::Screen::Home: return "home";
-    case GameFlow::Screen::Map: return "map";
-    case GameFlow::Screen::Shop: return "shop";
-    case GameFlow::Screen::Chat: return "chat";
-    case GameFlow::Screen::Level: return "level";
-    case GameFlow::Screen::Other: return "other";
-    case GameFlow::Screen::None: break;
+    case GameFlow::Screen::Home:
+      return "home";
+    case GameFlow::Screen::Map:
+      return "map";
+    case GameFlow::Screen::Shop:
+      return "shop";
+    case GameFlow::Screen::Chat:
+      return "chat";
+    case GameFlow::Screen::Level:
+      return "level";
+    case GameFlow::Screen::Other:
+      return "other";
+    case GameFlow::Screen::None:
+      break;
   }
   return "none";
 }
@@ -53,18 +60,19 @@ const char* nameOf(GameFlow::Screen s) {
 GameRunner::GameRunner(engine::Application& app, GameRunOptions options)
     : app_(app),
       options_(options),
-      bot_(app, [&] {
-        LevelBotConfig c = options.bot;
-        c.clickContinue = false;  // the win panel is this runner's to leave
-        return c;
-      }()),
+      bot_(app,
+           [&] {
+             LevelBotConfig c = options.bot;
+             c.clickContinue = false;  // the win panel is this runner's to leave
+             return c;
+           }()),
       random_(options.bot.seed) {
   if (options_.levels && *options_.levels <= 0) done_ = true;
 }
 
 int GameRunner::balance() const {
-  auto* coins =
-      app_.subsystem<engine::AssetDatabase>().load<common::variables::IntVariable>("assets/shop/coins");
+  auto* coins = app_.subsystem<engine::AssetDatabase>().load<common::variables::IntVariable>(
+      "assets/shop/coins");
   return coins ? coins->Value() : 0;
 }
 
@@ -114,7 +122,8 @@ void GameRunner::startLevel() {
   if (const GameFlow* flow = GameFlow::current()) current_.level = flow->currentLevel();
   current_.skin = wornSkin();
   levelMarker_ = nullptr;
-  if (auto* game = scene ? scene->findObjectOfType<GameManager>(true) : nullptr) levelMarker_ = game;
+  if (auto* game = scene ? scene->findObjectOfType<GameManager>(true) : nullptr)
+    levelMarker_ = game;
   startTime_ = app_.time().time();
   startFrame_ = app_.time().frameCount();
   startWall_ = wallNow();
@@ -216,14 +225,16 @@ void GameRunner::onShop() {
 
 void GameRunner::onChat() {
   if (app_.time().unscaledTime() < nextAction_) return;
-  if (engine::widgets::Button* next = buttonNamed("Continue Button"); next && next->isInteractable()) {
+  if (engine::widgets::Button* next = buttonNamed("Continue Button");
+      next && next->isInteractable()) {
     if (click(next)) ++summary_.chats;
     return;
   }
   // Options, when the script offers some: the seed chooses.
   std::vector<engine::widgets::Button*> options;
   for (auto* b : app_.scenes().findObjectsOfType<engine::widgets::Button>())
-    if (b->isInteractable() && b->sceneObject().name().rfind("Option", 0) == 0) options.push_back(b);
+    if (b->isInteractable() && b->sceneObject().name().rfind("Option", 0) == 0)
+      options.push_back(b);
   if (!options.empty())
     click(options[std::uniform_int_distribution<std::size_t>(0, options.size() - 1)(random_)]);
 }
@@ -260,11 +271,20 @@ void GameRunner::beforeFrame() {
     return;
   }
   switch (flow->screen()) {
-    case GameFlow::Screen::Level: playLevel(); break;
-    case GameFlow::Screen::Home: onHome(); break;
-    case GameFlow::Screen::Shop: onShop(); break;
-    case GameFlow::Screen::Chat: onChat(); break;
-    case GameFlow::Screen::None: break;
+    case GameFlow::Screen::Level:
+      playLevel();
+      break;
+    case GameFlow::Screen::Home:
+      onHome();
+      break;
+    case GameFlow::Screen::Shop:
+      onShop();
+      break;
+    case GameFlow::Screen::Chat:
+      onChat();
+      break;
+    case GameFlow::Screen::None:
+      break;
     default:
       if (now >= nextAction_ && !click(buttonNamed("Back Button"))) flow->GoHome();
       break;

@@ -26,9 +26,9 @@ class Button;
 namespace project::bot {
 
 struct GameRunOptions {
-  std::optional<int> levels;  ///< levels to win (or lose) before stopping; none: on and on
-  double timeout = 180;       ///< game seconds a level may take before it counts as lost
-  double screenTimeout = 120; ///< unscaled seconds on one screen before the bot gives up (logged)
+  std::optional<int> levels;   ///< levels to win (or lose) before stopping; none: on and on
+  double timeout = 180;        ///< game seconds a level may take before it counts as lost
+  double screenTimeout = 120;  ///< unscaled seconds on one screen before the bot gives up (logged)
   LevelBotConfig bot;
 };
 
@@ -54,7 +54,8 @@ class GameRunner {
 
   const std::vector<LevelReport>& reports() const { return reports_; }
   const GameSummary& summary() const { return summary_; }
-  /// The level reports, then `{"summary": true, "chats": ..., "purchases": [...], "screens": [...]}`.
+  /// The level reports, then `{"summary": true, "chats": ..., "purchases": [...], "screens":
+  /// [...]}`.
   nlohmann::json toJson() const;
 
  private:
@@ -85,19 +86,19 @@ class GameRunner {
   GameSummary summary_;
   bool done_ = false;
 
-  std::string screen_;           // the last screen seen
-  double screenSince_ = 0;       // unscaled
-  double nextAction_ = 0;        // unscaled: screens are given a moment between presses
+  std::string screen_;      // the last screen seen
+  double screenSince_ = 0;  // unscaled
+  double nextAction_ = 0;   // unscaled: screens are given a moment between presses
   bool inLevel_ = false;
-  bool finished_ = false;        // the level in play is reported
+  bool finished_ = false;  // the level in play is reported
   engine::Ref<engine::Object> levelMarker_;
   LevelReport current_;
   double startTime_ = 0;
   std::uint64_t startFrame_ = 0;
   double startWall_ = 0;
-  double finishedAt_ = 0;        // unscaled
-  bool shopDone_ = false;        // nothing more to buy on this visit
-  std::string pendingSelect_;    // a skin bought, to put on next
+  double finishedAt_ = 0;      // unscaled
+  bool shopDone_ = false;      // nothing more to buy on this visit
+  std::string pendingSelect_;  // a skin bought, to put on next
 };
 
 }  // namespace project::bot

@@ -21,6 +21,8 @@ void TypingSkip::EndSkip() {
   app().time().setTimeScale(1);
 }
 
-void TypingSkip::onDisable() { EndSkip(); }
+void TypingSkip::onDisable() {
+  EndSkip();
+}
 
 }  // namespace project::dialogue

@@ -73,7 +73,9 @@ void GameFlow::reflect(engine::TypeInfo<GameFlow>& t) {
       .method("ResetProgress", &GameFlow::ResetProgress);
 }
 
-GameFlow* GameFlow::current() { return instance().get(); }
+GameFlow* GameFlow::current() {
+  return instance().get();
+}
 
 GameFlow* GameFlow::install(engine::Application& app) {
   if (GameFlow* flow = current()) return flow;
@@ -153,7 +155,9 @@ int GameFlow::levelNumberOf(const engine::Scene& scene) const {
   return own > 0 ? own : std::max(index, 1);
 }
 
-int GameFlow::levelsWon() const { return levelsWonStore ? std::max(0, levelsWonStore->Value()) : 0; }
+int GameFlow::levelsWon() const {
+  return levelsWonStore ? std::max(0, levelsWonStore->Value()) : 0;
+}
 
 int GameFlow::resumeLevel() const {
   const int n = resumeLevelStore ? resumeLevelStore->Value() : 0;
@@ -165,7 +169,9 @@ int GameFlow::playTarget() const {
   return resume > 0 ? resume : levelsWon() + 1;
 }
 
-bool GameFlow::settingsOpen() const { return settingsPanel && settingsPanel->activeSelf(); }
+bool GameFlow::settingsOpen() const {
+  return settingsPanel && settingsPanel->activeSelf();
+}
 
 // --- Coins and progress ----------------------------------------------------------------------
 
@@ -189,9 +195,13 @@ void GameFlow::levelEnded() {
 
 // --- Screens ---------------------------------------------------------------------------------
 
-void GameFlow::Play() { PlayLevel(playTarget()); }
+void GameFlow::Play() {
+  PlayLevel(playTarget());
+}
 
-void GameFlow::OpenLevelMap() { go(mapScene); }
+void GameFlow::OpenLevelMap() {
+  go(mapScene);
+}
 
 void GameFlow::OpenShop() {
   shopToNextLevel_ = screen() == Screen::Level;
@@ -206,7 +216,9 @@ void GameFlow::GoHome() {
   go(homeScene);
 }
 
-void GameFlow::Quit() { app().quit(); }
+void GameFlow::Quit() {
+  app().quit();
+}
 
 void GameFlow::OpenSettings() {
   if (settingsPanel) settingsPanel->setActive(true);
@@ -294,8 +306,9 @@ void GameFlow::ReplayChat(std::int32_t chapter) {
   const std::string& chat = levelList->chapters()[static_cast<std::size_t>(chapter)].chat;
   if (chat.empty()) return;
   replayingChat_ = true;
-  chatLevel_ = levelList->firstOfChapter(chapter) +
-               static_cast<int>(levelList->chapters()[static_cast<std::size_t>(chapter)].levels.size()) - 1;
+  chatLevel_ =
+      levelList->firstOfChapter(chapter) +
+      static_cast<int>(levelList->chapters()[static_cast<std::size_t>(chapter)].levels.size()) - 1;
   go(chat);
 }
 

@@ -21,13 +21,29 @@ void GameFlowCommands::reflect(engine::TypeInfo<GameFlowCommands>& t) {
       .method("ChatFinished", &GameFlowCommands::ChatFinished);
 }
 
-void GameFlowCommands::Back() { forward<&GameFlow::Back>(); }
-void GameFlowCommands::GoHome() { forward<&GameFlow::GoHome>(); }
-void GameFlowCommands::Play() { forward<&GameFlow::Play>(); }
-void GameFlowCommands::OpenLevelMap() { forward<&GameFlow::OpenLevelMap>(); }
-void GameFlowCommands::OpenShop() { forward<&GameFlow::OpenShop>(); }
-void GameFlowCommands::OpenSettings() { forward<&GameFlow::OpenSettings>(); }
-void GameFlowCommands::NextLevel() { forward<&GameFlow::NextLevel>(); }
-void GameFlowCommands::ChatFinished() { forward<&GameFlow::ChatFinished>(); }
+void GameFlowCommands::Back() {
+  forward<&GameFlow::Back>();
+}
+void GameFlowCommands::GoHome() {
+  forward<&GameFlow::GoHome>();
+}
+void GameFlowCommands::Play() {
+  forward<&GameFlow::Play>();
+}
+void GameFlowCommands::OpenLevelMap() {
+  forward<&GameFlow::OpenLevelMap>();
+}
+void GameFlowCommands::OpenShop() {
+  forward<&GameFlow::OpenShop>();
+}
+void GameFlowCommands::OpenSettings() {
+  forward<&GameFlow::OpenSettings>();
+}
+void GameFlowCommands::NextLevel() {
+  forward<&GameFlow::NextLevel>();
+}
+void GameFlowCommands::ChatFinished() {
+  forward<&GameFlow::ChatFinished>();
+}
 
 }  // namespace project::level_management

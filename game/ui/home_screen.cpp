@@ -23,9 +23,9 @@ void HomeScreen::onCreate() {
 
   // The balance, top left, as in the shop.
   auto& bar = kit::panel(root, "Coin Bar", kit::Place::row(40, 150, 560), kit::kPanel);
-  auto& icon = kit::panel(bar.transform(), "Coin Icon",
-                          {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 0}, {100, 100}},
-                          engine::Color::white());
+  auto& icon =
+      kit::panel(bar.transform(), "Coin Icon",
+                 {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 0}, {100, 100}}, engine::Color::white());
   icon.sprite = coinSprite;
   icon.preserveAspect = true;
   balance_ = &kit::label(bar.transform(), "Balance", "0", 84,
@@ -33,8 +33,8 @@ void HomeScreen::onCreate() {
                          engine::widgets::TextAlignment::Left);
 
   kit::label(root, "Title", "SLASH", 220, kit::Place::row(430, 260), kit::kGold);
-  kit::label(root, "Tagline", "Dash through them. Clear every room.", 52,
-             kit::Place::row(700, 80), kit::kMuted);
+  kit::label(root, "Tagline", "Dash through them. Clear every room.", 52, kit::Place::row(700, 80),
+             kit::kMuted);
 
   GameFlow* flow = GameFlow::current();
   auto call = [](void (GameFlow::*op)()) {
@@ -45,20 +45,23 @@ void HomeScreen::onCreate() {
   play_ = &kit::button(root, "Play Button", "Play", kit::Place::centred({0, -120}, {720, 210}),
                        kit::kAction, call(&GameFlow::Play), 84);
   playCaption_ = kit::captionOf(*play_);
-  levels_ = &kit::button(root, "Levels Button", "Levels", kit::Place::centred({0, -370}, {720, 150}),
-                         kit::kQuiet, call(&GameFlow::OpenLevelMap));
+  levels_ =
+      &kit::button(root, "Levels Button", "Levels", kit::Place::centred({0, -370}, {720, 150}),
+                   kit::kQuiet, call(&GameFlow::OpenLevelMap));
   shop_ = &kit::button(root, "Shop Button", "Shop", kit::Place::centred({0, -550}, {720, 150}),
                        kit::kQuiet, call(&GameFlow::OpenShop));
-  settings_ = &kit::button(root, "Settings Button", "Settings",
-                           kit::Place::centred({0, -730}, {720, 150}), kit::kQuiet,
-                           call(&GameFlow::OpenSettings));
+  settings_ =
+      &kit::button(root, "Settings Button", "Settings", kit::Place::centred({0, -730}, {720, 150}),
+                   kit::kQuiet, call(&GameFlow::OpenSettings));
   kit::label(root, "Back Hint", "Back quits", 40, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 50}, {0, 60}},
              kit::kMuted);
   if (!flow) play_->setInteractable(false);
   refresh();
 }
 
-void HomeScreen::onFrameTick() { refresh(); }
+void HomeScreen::onFrameTick() {
+  refresh();
+}
 
 void HomeScreen::refresh() {
   if (balance_ && coins) balance_->setText(std::to_string(coins->Value()));
@@ -67,7 +70,8 @@ void HomeScreen::refresh() {
   const int n = flow->playTarget();
   const bool resume = flow->resumeLevel() > 0;
   std::string title = "Level " + std::to_string(n);
-  if (flow->levels() && flow->levels()->titleOf(n) != title) title += " - " + flow->levels()->titleOf(n);
+  if (flow->levels() && flow->levels()->titleOf(n) != title)
+    title += " - " + flow->levels()->titleOf(n);
   playCaption_->setText(std::string(resume ? "Continue" : "Play") + "<size=60%>\n" + title);
   playCaption_->wrapping = false;
 }

@@ -36,8 +36,8 @@ void LevelMapScreen::onCreate() {
   engine::Transform& root = transform();
   kit::panel(root, "Backdrop", kit::Place::fill(), kit::kBackdrop);
   kit::label(root, "Title", "Levels", 110, kit::Place::row(60, 140), engine::Color::white());
-  back_ = &kit::button(root, "Back Button", "Back",
-                       {{0, 1}, {0, 1}, {0, 1}, {40, -50}, {240, 120}}, kit::kQuiet, [] {
+  back_ = &kit::button(root, "Back Button", "Back", {{0, 1}, {0, 1}, {0, 1}, {40, -50}, {240, 120}},
+                       kit::kQuiet, [] {
                          if (GameFlow* f = GameFlow::current()) f->GoHome();
                        });
 
@@ -45,7 +45,8 @@ void LevelMapScreen::onCreate() {
   engine::SceneObject& viewObject =
       kit::rect(root, "Scroll View", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -110}, {-80, -260}});
   auto& view = viewObject.addComponent<engine::widgets::ScrollView>();
-  kit::panel(viewObject.transform(), "Hit Area", kit::Place::fill(), engine::Color(0, 0, 0, 0), true);
+  kit::panel(viewObject.transform(), "Hit Area", kit::Place::fill(), engine::Color(0, 0, 0, 0),
+             true);
   engine::SceneObject& content =
       kit::rect(viewObject.transform(), "Content", {{0, 1}, {1, 1}, {0.5f, 1}, {}, {0, 100}});
   auto* contentRect = content.getComponent<engine::widgets::RectTransform>();
@@ -69,7 +70,8 @@ void LevelMapScreen::onCreate() {
     total += 110 + view.spacing;
     const int count = static_cast<int>(chapter.levels.size());
     for (int first = 0; first < count; first += kPerRow) {
-      engine::SceneObject& row = kit::rect(content.transform(), "Row", kit::Place::row(0, kTileHeight, 0));
+      engine::SceneObject& row =
+          kit::rect(content.transform(), "Row", kit::Place::row(0, kTileHeight, 0));
       total += kTileHeight + view.spacing;
       for (int i = first; i < std::min(count, first + kPerRow); ++i, ++number) {
         const LevelState state = stateOf(number);
@@ -78,12 +80,13 @@ void LevelMapScreen::onCreate() {
                                    : state == LevelState::Next ? kit::kAction
                                                                : kit::kPanel;
         const int n = number;
-        auto& tile = kit::button(row.transform(), "Level " + std::to_string(n),
-                                 std::to_string(n),
-                                 {{x, 0}, {x + 1.f / kPerRow, 1}, {0.5f, 0.5f}, {}, {-24, 0}},
-                                 fill, [n] {
-                                   if (GameFlow* f = GameFlow::current()) f->PlayLevel(n);
-                                 }, 96);
+        auto& tile = kit::button(
+            row.transform(), "Level " + std::to_string(n), std::to_string(n),
+            {{x, 0}, {x + 1.f / kPerRow, 1}, {0.5f, 0.5f}, {}, {-24, 0}}, fill,
+            [n] {
+              if (GameFlow* f = GameFlow::current()) f->PlayLevel(n);
+            },
+            96);
         if (auto* caption = kit::captionOf(tile)) {
           const char* mark = state == LevelState::Won    ? "won"
                              : state == LevelState::Next ? "play"
@@ -97,19 +100,25 @@ void LevelMapScreen::onCreate() {
     }
     if (!chapter.chat.empty() && flow->chatPlayed(static_cast<int>(c))) {
       const int chapterIndex = static_cast<int>(c);
-      kit::button(content.transform(), "Chat " + std::to_string(c + 1), "Replay the chat",
-                  kit::Place::row(0, 120, 0), kit::kQuiet, [chapterIndex] {
-                    if (GameFlow* f = GameFlow::current()) f->ReplayChat(chapterIndex);
-                  }, 56);
+      kit::button(
+          content.transform(), "Chat " + std::to_string(c + 1), "Replay the chat",
+          kit::Place::row(0, 120, 0), kit::kQuiet,
+          [chapterIndex] {
+            if (GameFlow* f = GameFlow::current()) f->ReplayChat(chapterIndex);
+          },
+          56);
       total += 120 + view.spacing;
     }
   }
   if (flow->levelsWon() >= list->levelCount() && !list->randomPool().empty()) {
     const int n = flow->levelsWon() + 1;
-    kit::button(content.transform(), "Endless", "Endless: level " + std::to_string(n),
-                kit::Place::row(0, 140, 0), kit::kAction, [n] {
-                  if (GameFlow* f = GameFlow::current()) f->PlayLevel(n);
-                }, 60);
+    kit::button(
+        content.transform(), "Endless", "Endless: level " + std::to_string(n),
+        kit::Place::row(0, 140, 0), kit::kAction,
+        [n] {
+          if (GameFlow* f = GameFlow::current()) f->PlayLevel(n);
+        },
+        60);
     total += 140 + view.spacing;
   }
   contentRect->sizeDelta.y = total;

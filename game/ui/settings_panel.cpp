@@ -25,11 +25,16 @@ void SettingsPanel::reflect(engine::TypeInfo<SettingsPanel>& t) {
 
 const char* SettingsPanel::describe(int type) {
   switch (type) {
-    case 0: return "Drag back to aim, release to dash";
-    case 1: return "Swipe to dash the way you swipe";
-    case 2: return "Swipe to dash, or hold to aim";
-    case 3: return "Draw a path; each corner is a dash";
-    default: return "";
+    case 0:
+      return "Drag back to aim, release to dash";
+    case 1:
+      return "Swipe to dash the way you swipe";
+    case 2:
+      return "Swipe to dash, or hold to aim";
+    case 3:
+      return "Draw a path; each corner is a dash";
+    default:
+      return "";
   }
 }
 
@@ -37,19 +42,21 @@ void SettingsPanel::onCreate() {
   engine::Transform& root = transform();
   // The dim backdrop takes every press, so nothing under the panel reacts.
   kit::panel(root, "Dim", kit::Place::fill(), engine::Color(0, 0, 0, 0.72f), true);
-  auto& card = kit::panel(root, "Card", kit::Place::centred({0, 0}, {960, 1620}), kit::kPanel, true);
+  auto& card =
+      kit::panel(root, "Card", kit::Place::centred({0, 0}, {960, 1620}), kit::kPanel, true);
   engine::Transform& c = card.transform();
   kit::label(c, "Title", "Settings", 100, kit::Place::row(40, 130, 60));
   kit::label(c, "Input Title", "Input", 60, kit::Place::row(190, 80, 80), kit::kGold,
              engine::widgets::TextAlignment::Left);
   for (int type = 0; type < PlayerInput::kInputTypeCount; ++type) {
     const float top = 280 + static_cast<float>(type) * 190;
-    auto& b = kit::button(c, "Input " + std::to_string(type), "", kit::Place::row(top, 170, 80),
-                          kit::kQuiet, [this, type] { chooseInput(type); }, 58);
+    auto& b = kit::button(
+        c, "Input " + std::to_string(type), "", kit::Place::row(top, 170, 80), kit::kQuiet,
+        [this, type] { chooseInput(type); }, 58);
     if (auto* caption = kit::captionOf(b)) {
-      caption->setText(std::string(PlayerInput::inputTypeName(
-                           static_cast<PlayerInput::InputType>(type))) +
-                       "<size=62%>\n" + describe(type));
+      caption->setText(
+          std::string(PlayerInput::inputTypeName(static_cast<PlayerInput::InputType>(type))) +
+          "<size=62%>\n" + describe(type));
     }
     inputs_.emplace_back(&b);
   }
@@ -71,7 +78,9 @@ void SettingsPanel::onEnable() {
   refresh();
 }
 
-void SettingsPanel::onFrameTick() { refresh(); }
+void SettingsPanel::onFrameTick() {
+  refresh();
+}
 
 void SettingsPanel::chooseInput(int type) {
   if (type < 0 || type >= PlayerInput::kInputTypeCount) return;

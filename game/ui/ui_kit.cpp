@@ -45,9 +45,8 @@ engine::widgets::TextLabel& label(engine::Transform& parent, const std::string& 
 }
 
 engine::widgets::Button& button(engine::Transform& parent, const std::string& name,
-                                const std::string& caption, const Place& place,
-                                engine::Color fill, std::function<void()> onClick,
-                                float fontSize) {
+                                const std::string& caption, const Place& place, engine::Color fill,
+                                std::function<void()> onClick, float fontSize) {
   engine::widgets::Image& face = panel(parent, name, place, fill, true);
   auto& b = face.sceneObject().addComponent<engine::widgets::Button>();
   if (onClick) b.onClick.addListener(std::move(onClick));

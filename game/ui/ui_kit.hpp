@@ -59,9 +59,8 @@ engine::widgets::TextLabel& label(
     engine::widgets::TextAlignment alignment = engine::widgets::TextAlignment::Center);
 /// A filled button with a centred caption; `onClick` runs on each click.
 engine::widgets::Button& button(engine::Transform& parent, const std::string& name,
-                                const std::string& caption, const Place& place,
-                                engine::Color fill, std::function<void()> onClick,
-                                float fontSize = 64);
+                                const std::string& caption, const Place& place, engine::Color fill,
+                                std::function<void()> onClick, float fontSize = 64);
 /// The caption label of a button made by `button`.
 engine::widgets::TextLabel* captionOf(engine::widgets::Button& button);
 

@@ -2,6 +2,8 @@
 // panel's coins, the chat at the end of a chapter, the shop with coins earned in play, and the
 // next level in the skin just bought; then a restart resumes where the player was.
 
+#include "game/levels/game_flow.hpp"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,16 +16,15 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/input/input.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/widgets/button.hpp"
 #include "game/bot/game_runner.hpp"
 #include "game/gameplay/player_input.hpp"
-#include "game/levels/game_flow.hpp"
 #include "game/services/install_advertisement.hpp"
 #include "game/ui/ui_manager.hpp"
-#include "engine/input/input.hpp"
-#include "engine/core/scene_object.hpp"
-#include "engine/widgets/button.hpp"
 
 namespace {
 
@@ -36,8 +37,8 @@ class GameFlowRun : public ::testing::Test {
   void SetUp() override {
     engine::Log::setEcho(false);
     engine::Screen::reset();
-    dataDir = std::filesystem::temp_directory_path() /
-              ("slash-game-flow-" + std::to_string(::getpid()));
+    dataDir =
+        std::filesystem::temp_directory_path() / ("slash-game-flow-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
   }
   void TearDown() override {
@@ -99,8 +100,10 @@ TEST_F(GameFlowRun, FromHomeThroughAChatAndAPurchaseToTheNextLevelInTheNewSkin) 
   ASSERT_NE(bought, levels.end());
   EXPECT_NE(levels.front().skin, summary.purchases.front());
   EXPECT_EQ(summary.screens.front(), "home");
-  EXPECT_NE(std::find(summary.screens.begin(), summary.screens.end(), "shop"), summary.screens.end());
-  EXPECT_NE(std::find(summary.screens.begin(), summary.screens.end(), "chat"), summary.screens.end());
+  EXPECT_NE(std::find(summary.screens.begin(), summary.screens.end(), "shop"),
+            summary.screens.end());
+  EXPECT_NE(std::find(summary.screens.begin(), summary.screens.end(), "chat"),
+            summary.screens.end());
   const int coinsAfter = *levels.back().coins;
 
   // A restart keeps it all: the levels won, the coins, the skin; Play goes on at the next level.
@@ -181,7 +184,11 @@ TEST_F(GameFlowRun, ALostLevelOffersRetryAndHomeAndRetryPlaysItAgain) {
   steps(60);
   ui = app->scenes().findObjectOfType<project::ui::UIManager>();
   ui->gameLost();
-  app->scenes().activeScene()->findObject("Retry Button")->getComponent<engine::widgets::Button>()->click();
+  app->scenes()
+      .activeScene()
+      ->findObject("Retry Button")
+      ->getComponent<engine::widgets::Button>()
+      ->click();
   steps(60);
   EXPECT_EQ(flow->screen(), GameFlow::Screen::Level);
   EXPECT_EQ(flow->currentLevel(), 1);
