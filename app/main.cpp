@@ -141,25 +141,21 @@ int main(int argc, char** argv) {
   int status = 0;
   std::optional<project::bot::LevelRunner> runner;
   std::optional<project::bot::GameRunner> game;
+  // Headless, one level unless told otherwise; in a window, on until it is closed.
+  std::optional<int> botLevels = cl->levels;
+  if (!botLevels && !windowed) botLevels = 1;
   if (cl->bot && !cl->scene && project::level_management::GameFlow::current()) {
     // The bot plays the game from the home screen, as a player would.
     project::bot::GameRunOptions options;
     options.timeout = cl->botTimeout;
     options.bot.seed = cl->seed;
-    if (cl->levels)
-      options.levels = *cl->levels;
-    else if (!windowed)
-      options.levels = 1;
+    options.levels = botLevels;
     game.emplace(application, options);
   } else if (cl->bot) {
     project::bot::LevelRunOptions options;
     options.timeout = cl->botTimeout;
     options.bot.seed = cl->seed;
-    // Headless, one level unless told otherwise; in a window, on until it is closed.
-    if (cl->levels)
-      options.levels = *cl->levels;
-    else if (!windowed)
-      options.levels = 1;
+    options.levels = botLevels;
     runner.emplace(application, options);
   }
   if (game && windowed) {
