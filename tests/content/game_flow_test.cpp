@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/asset_database.hpp"
 #include "engine/assets/content.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
@@ -22,9 +23,12 @@
 #include "engine/render/screen.hpp"
 #include "engine/widgets/button.hpp"
 #include "game/bot/game_runner.hpp"
+#include "game/bot/level_bot.hpp"
 #include "game/gameplay/player_input.hpp"
+#include "game/services/ad_placeholder.hpp"
 #include "game/services/install_advertisement.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "game/variables/int_variable.hpp"
 
 namespace {
 
@@ -213,6 +217,49 @@ TEST_F(GameFlowRun, HoldingAFingerOnTheChatHurriesItAndLettingGoBringsItBack) {
   flow->Back();  // out of the chat, home
   steps(40);
   EXPECT_EQ(flow->screen(), GameFlow::Screen::Home);
+}
+
+TEST_F(GameFlowRun, AWatchedAdDoublesTheWinsCoinsAndASkippedOneLeavesTheOffer) {
+  start();
+  GameFlow* flow = GameFlow::current();
+  flow->Play();
+  steps(60);
+  {
+    project::bot::LevelBot bot(*app);
+    for (int i = 0; i < 60 * 120 && !bot.levelWon(); ++i) {
+      bot.beforeFrame();
+      app->step(kDt);
+    }
+    ASSERT_TRUE(bot.levelWon());
+  }
+  steps(60 * 4);  // the panel comes up and the coins land
+  auto* ui = app->scenes().findObjectOfType<project::ui::UIManager>();
+  auto* coins = app->subsystem<engine::AssetDatabase>().load<common::variables::IntVariable>(
+      "assets/shop/coins");
+  const int won = ui->wonCoins();
+  ASSERT_GT(won, 0);
+  ASSERT_EQ(coins->Value(), won);
+  engine::SceneObject* offer = app->scenes().activeScene()->findObject("Double Button", true);
+  ASSERT_NE(offer, nullptr);
+  EXPECT_TRUE(offer->activeSelf());
+
+  ui->doubleCoins();
+  auto* ad = velloro_sdk::AdPlaceholder::Showing();
+  ASSERT_NE(ad, nullptr);
+  ad->Skip();
+  steps(10);
+  EXPECT_EQ(coins->Value(), won) << "a skipped ad pays nothing";
+  EXPECT_TRUE(offer->activeSelf()) << "and the offer stays";
+
+  ui->doubleCoins();
+  ad = velloro_sdk::AdPlaceholder::Showing();
+  ASSERT_NE(ad, nullptr);
+  for (int i = 0; i < 60 * 10 && !ad->Finished(); ++i) app->step(kDt);
+  ASSERT_TRUE(ad->Finished());
+  ad->Close();
+  steps(60 * 4);
+  EXPECT_EQ(coins->Value(), 2 * won);
+  EXPECT_FALSE(offer->activeSelf()) << "once only";
 }
 
 }  // namespace
