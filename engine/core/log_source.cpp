@@ -24,8 +24,9 @@ LogSource* LogSource::current() {
   return g_current;
 }
 
-LogSourceScope::LogSourceScope(LogSource* source) : previous_(g_current) {
-  g_current = source;
+LogSourceScope::LogSourceScope(std::shared_ptr<LogSource> source)
+    : source_(std::move(source)), previous_(g_current) {
+  g_current = source_.get();
 }
 
 LogSourceScope::~LogSourceScope() {

@@ -2,6 +2,7 @@
 /// names that file, and is said once however many instances make the same complaint.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -32,15 +33,17 @@ class LogSource {
 /// Makes `source` (null: none) the current one until the scope ends. The engine holds one around
 /// the lifecycle hooks of a component (create, enable, start, disable, destroy), where it checks
 /// what it was given, for the component's object. (Not around the ticks: there a component calls
-/// into others, whose complaints are not about this file.)
+/// into others, whose complaints are not about this file.) It keeps the source alive: a hook may
+/// destroy its own object.
 class LogSourceScope {
  public:
-  explicit LogSourceScope(LogSource* source);
+  explicit LogSourceScope(std::shared_ptr<LogSource> source);
   ~LogSourceScope();
   LogSourceScope(const LogSourceScope&) = delete;
   LogSourceScope& operator=(const LogSourceScope&) = delete;
 
  private:
+  std::shared_ptr<LogSource> source_;
   LogSource* previous_;
 };
 

@@ -106,7 +106,7 @@ class SceneObject final : public Object {
 
   /// The content file this object was read from, for the errors its components log (null for
   /// objects made in code).
-  LogSource* logSource() const { return logSource_.get(); }
+  const std::shared_ptr<LogSource>& logSource() const { return logSource_; }
   void setLogSource(std::shared_ptr<LogSource> source) { logSource_ = std::move(source); }
 
   /// Walks this object and its descendants in hierarchy order while `fn` returns true.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,14 +46,14 @@ TEST(Log, LinesAboutASourceNameItAndAreSaidOnce) {
   Log::setEcho(false);
   LogCapture log;
   const std::size_t before = Log::errorCount();
-  engine::LogSource grunt("content/prefabs/grunt.prefab.json");
-  engine::LogSource level("content/scenes/level.scene.json");
+  auto grunt = std::make_shared<engine::LogSource>("content/prefabs/grunt.prefab.json");
+  auto level = std::make_shared<engine::LogSource>("content/scenes/level.scene.json");
   {
-    engine::LogSourceScope scope(&grunt);
+    engine::LogSourceScope scope(grunt);
     Log::error("Visuals on \"Grunt\": no mesh");
     Log::error("Visuals on \"Grunt\": no mesh");  // the next instance of the template
     {
-      engine::LogSourceScope inner(&level);
+      engine::LogSourceScope inner(level);
       Log::error("Visuals on \"Grunt\": no mesh");
       Log::error("content/scenes/level.scene.json: rooms[0]: missing");
     }
