@@ -25,6 +25,7 @@
 #include "game/levels/game_flow.hpp"
 #include "game/ui/static_helper.hpp"
 #include "game/services/install_advertisement.hpp"
+#include "game/game_types.hpp"
 
 namespace {
 // A headless run without --frames stops here, so that nothing runs forever by accident.
@@ -49,6 +50,7 @@ bool writeReport(const std::string& file, const nlohmann::json& report) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  project::registerGameTypes();
   std::string error;
   auto cl = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!cl) {

@@ -57,6 +57,7 @@
 #include "engine/render/render_system.hpp"
 #include "game/gameplay/enemy_ai.hpp"
 #include "game/gameplay/player_input.hpp"
+#include "game/game_types.hpp"
 
 namespace {
 
@@ -438,4 +439,11 @@ BENCHMARK(BM_CombatRawPhysics)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  project::registerGameTypes();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -38,6 +38,7 @@
 #include "engine/physics2d/edge_collider2d.hpp"
 #include "engine/physics2d/physics2d.hpp"
 #include "engine/physics2d/rigid_body2d.hpp"
+#include "game/game_types.hpp"
 
 namespace {
 
@@ -304,6 +305,7 @@ class MedianReporter final : public benchmark::BenchmarkReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  project::registerGameTypes();
   // The defaults go first: a flag given on the command line comes later and wins.
   std::vector<char*> args{argv[0]};
   for (const char* flag : kDefaultFlags) args.push_back(const_cast<char*>(flag));

@@ -43,6 +43,7 @@
 #include "engine/widgets/text_label.hpp"
 
 #include "bench/support/allocation_counter.hpp"
+#include "game/game_types.hpp"
 
 namespace {
 
@@ -177,4 +178,11 @@ BENCHMARK(BM_FixtureFrameGl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Min
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  project::registerGameTypes();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

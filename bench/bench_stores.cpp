@@ -25,6 +25,7 @@
 #include "engine/prefs/prefs_key.hpp"
 #include "game/variables/int_reference.hpp"
 #include "game/variables/int_variable.hpp"
+#include "game/game_types.hpp"
 
 namespace {
 
@@ -108,4 +109,11 @@ BENCHMARK(BM_ObscuredGet);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  project::registerGameTypes();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

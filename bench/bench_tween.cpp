@@ -28,6 +28,7 @@
 #include "engine/tween/tween_manager.hpp"
 
 #include "bench/support/allocation_counter.hpp"
+#include "game/game_types.hpp"
 
 namespace {
 
@@ -136,4 +137,11 @@ BENCHMARK(BM_Churn)->Name("BM_Churn")->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  project::registerGameTypes();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

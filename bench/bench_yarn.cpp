@@ -18,6 +18,7 @@
 #include "engine/core/log.hpp"
 #include "engine/yarn/compiler.hpp"
 #include "engine/yarn/dialogue.hpp"
+#include "game/game_types.hpp"
 
 namespace {
 
@@ -109,4 +110,11 @@ BENCHMARK(BM_RunLines)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  project::registerGameTypes();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

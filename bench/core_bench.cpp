@@ -31,6 +31,7 @@
 #include "engine/core/vector.hpp"
 
 #include "bench/support/allocation_counter.hpp"
+#include "game/game_types.hpp"
 
 // --- Bench-only content types ----------------------------------------------------------------
 
@@ -480,6 +481,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  project::registerGameTypes();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   SummaryReporter reporter;

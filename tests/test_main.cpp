@@ -13,8 +13,11 @@
 #include <string>
 #include <system_error>
 
+#include "game/game_types.hpp"
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  project::registerGameTypes();
   std::string pattern = (std::filesystem::temp_directory_path() / "slash-tests-XXXXXX").string();
   const char* folder = mkdtemp(pattern.data());
   if (!folder) {

@@ -224,24 +224,4 @@ void AnimationClip::readEvents(const Json& json, ReadContext& ctx) {
   });
 }
 
-void AnimationClip::reflect(TypeInfo<AnimationClip>& t) {
-  t.custom("length",
-           [](AnimationClip& c, const Json& j, ReadContext& ctx) {
-             float length = 0;
-             const std::size_t before = ctx.errorCount();
-             FieldCodec<float>::read(length, j, ctx);
-             if (ctx.errorCount() != before) return;
-             if (!(length >= 0))
-               ctx.expected("a length of 0 or more seconds", j);
-             else
-               c.length_ = length;
-           })
-      .custom("loop", [](AnimationClip& c, const Json& j,
-                         ReadContext& ctx) { FieldCodec<bool>::read(c.loop_, j, ctx); })
-      .custom("curves",
-              [](AnimationClip& c, const Json& j, ReadContext& ctx) { c.readCurves(j, ctx); })
-      .custom("events",
-              [](AnimationClip& c, const Json& j, ReadContext& ctx) { c.readEvents(j, ctx); });
-}
-
 }  // namespace engine::anim

@@ -421,15 +421,4 @@ void Animator::onDisable() {
   if (auto* system = app().findSubsystem<AnimationSystem>()) system->remove(*this);
 }
 
-void Animator::reflect(TypeInfo<Animator>& t) {
-  t.field("controller", &Animator::controller)
-      .field("speed", &Animator::speed)
-      .field("unscaledTime", &Animator::unscaledTime)
-      .method("Play", static_cast<bool (Animator::*)(std::string_view)>(&Animator::play))
-      .method("SetTrigger",
-              static_cast<void (Animator::*)(std::string_view)>(&Animator::setTrigger))
-      .method("ResetTrigger",
-              static_cast<void (Animator::*)(std::string_view)>(&Animator::resetTrigger));
-}
-
 }  // namespace engine::anim

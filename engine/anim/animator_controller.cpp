@@ -410,18 +410,4 @@ bool AnimatorController::readTransition(const Json& entry, bool anyState, Animat
   return ok;
 }
 
-void AnimatorController::reflect(TypeInfo<AnimatorController>& t) {
-  const auto keep = [](Pending AnimatorController::*slot) {
-    return [slot](AnimatorController& c, const Json& j, ReadContext& ctx) {
-      c.*slot = Pending{j, ctx.path(), true};
-      c.schedule(ctx);
-    };
-  };
-  t.custom("parameters", keep(&AnimatorController::parametersJson_))
-      .custom("states", keep(&AnimatorController::statesJson_))
-      .custom("defaultState", keep(&AnimatorController::defaultJson_))
-      .custom("transitions", keep(&AnimatorController::transitionsJson_))
-      .custom("anyStateTransitions", keep(&AnimatorController::anyJson_));
-}
-
 }  // namespace engine::anim

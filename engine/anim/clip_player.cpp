@@ -207,13 +207,4 @@ void ClipPlayer::onDisable() {
   if (auto* system = app().findSubsystem<AnimationSystem>()) system->remove(*this);
 }
 
-void ClipPlayer::reflect(TypeInfo<ClipPlayer>& t) {
-  t.field("clip", &ClipPlayer::clip)
-      .field("clips", &ClipPlayer::clips)
-      .field("playAutomatically", &ClipPlayer::playAutomatically)
-      .field("unscaledTime", &ClipPlayer::unscaledTime)
-      .method("Play", static_cast<bool (ClipPlayer::*)(std::string_view)>(&ClipPlayer::play))
-      .method("Stop", static_cast<void (ClipPlayer::*)()>(&ClipPlayer::stop));
-}
-
 }  // namespace engine::anim

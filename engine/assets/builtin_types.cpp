@@ -2,12 +2,13 @@
 #include "engine/assets/reflect.hpp"
 #include "engine/core/scene_object.hpp"
 
-namespace {
-const bool registered = [] {
+namespace engine {
+
+void registerBuiltinTypes(TypeRegistry& registry) {
   // Authored events may switch objects on and off ({"target": {"object": 3}, "method":
   // "SetActive", "argument": false}).
-  engine::TypeInfo<engine::SceneObject> info(engine::TypeRegistry::instance().describe<engine::SceneObject>());
-  info.method<bool>("SetActive", &engine::SceneObject::setActive);
-  return true;
-}();
-}  // namespace
+  TypeInfo<SceneObject> info(registry.describe<SceneObject>());
+  info.method<bool>("SetActive", &SceneObject::setActive);
+}
+
+}  // namespace engine

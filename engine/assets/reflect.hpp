@@ -1,5 +1,6 @@
-/// What a type needs to describe itself to content files: include this in headers that define
-/// `static void reflect(engine::TypeInfo<T>&)`, and `ENGINE_REGISTER` it in a .cpp file.
+/// What a registration source needs to describe types to content files: the type registry, the
+/// field codecs and enum names. Headers declare `static void reflect(engine::TypeInfo<T>&);`
+/// with `reflect_fwd.hpp` only; the body lives in the folder's registration source.
 #pragma once
 
 #include "engine/assets/enum_names.hpp"

@@ -14,19 +14,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/authored_event.hpp"
 #include "engine/core/component.hpp"
 #include "engine/assets/asset.hpp"
 
 namespace engine {
 
-using Json = nlohmann::json;
-class ReadContext;
 class TypeDescriptor;
-
-/// Reads one field's value from JSON; specialised per field type in field_codec.hpp.
-template <class F, class Enable = void>
-struct FieldCodec;
 
 enum class TypeKind { Component, Asset, Record };
 
@@ -309,8 +304,10 @@ const TypeDescriptor& TypeRegistry::add(std::string name) {
 
 }  // namespace engine
 
-/// Registers `T` under `Name` when the program starts: `ENGINE_REGISTER(project::Room, "Room");`
-/// Use at global scope in a .cpp file of a library linked whole.
+/// Registers `T` under `Name` when the program starts: `ENGINE_REGISTER(FakeEnemy, "FakeEnemy");`
+/// For types of a program's own sources (a test's fixtures); the engine and the game register
+/// theirs explicitly (`engine/engine_types.hpp`, `game/game_types.hpp`), since a static library's
+/// unreferenced objects, and their initialisers, never reach the program.
 #define ENGINE_REGISTER(T, Name) ENGINE_REGISTER_AT(T, Name, __COUNTER__)
 #define ENGINE_REGISTER_AT(T, Name, N) ENGINE_REGISTER_AT2(T, Name, N)
 #define ENGINE_REGISTER_AT2(T, Name, N)                  \

@@ -1,7 +1,7 @@
 /// One entry of a feedback player: something that plays when the player is told to.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 
 namespace engine::haptics {
@@ -13,7 +13,7 @@ class Feedback : public Component {
   /// Plays this entry once. Called by the owning player; a disabled entry plays nothing.
   virtual void play() {}
 
-  static void reflect(TypeInfo<Feedback>& t) { t.method("play", &Feedback::play); }
+  static void reflect(TypeInfo<Feedback>& t);
 };
 
 }  // namespace engine::haptics

@@ -16,10 +16,7 @@ class FeedbackPlayer final : public Component {
   /// Plays every live, enabled entry once. Does nothing while this component is disabled.
   void PlayFeedbacks();
 
-  static void reflect(TypeInfo<FeedbackPlayer>& t) {
-    t.field("feedbacks", &FeedbackPlayer::feedbacks)
-        .method("PlayFeedbacks", &FeedbackPlayer::PlayFeedbacks);
-  }
+  static void reflect(TypeInfo<FeedbackPlayer>& t);
 };
 
 }  // namespace engine::haptics

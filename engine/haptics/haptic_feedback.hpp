@@ -14,9 +14,7 @@ class HapticFeedback final : public Feedback {
   /// One pulse of `type` through the application's `Haptics` (nothing while haptics are off).
   void play() override;
 
-  static void reflect(TypeInfo<HapticFeedback>& t) {
-    t.base<Feedback>().field("type", &HapticFeedback::type);
-  }
+  static void reflect(TypeInfo<HapticFeedback>& t);
 };
 
 }  // namespace engine::haptics

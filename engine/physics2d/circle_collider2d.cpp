@@ -7,13 +7,8 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
 
-ENGINE_REGISTER(engine::physics2d::CircleCollider2D, "CircleCollider2D")
 
 namespace engine::physics2d {
-
-void CircleCollider2D::reflect(TypeInfo<CircleCollider2D>& t) {
-  t.base<Collider2D>().field("radius", &CircleCollider2D::radius_);
-}
 
 void CircleCollider2D::setRadius(float radius) {
   if (radius == radius_) return;

@@ -15,14 +15,6 @@ namespace {
 using detail::toB2;
 }  // namespace
 
-void Collider2D::reflect(TypeInfo<Collider2D>& t) {
-  t.field("isTrigger", &Collider2D::isTrigger_)
-      .field("offset", &Collider2D::offset_)
-      .field("density", &Collider2D::density_)
-      .field("friction", &Collider2D::friction_)
-      .field("bounciness", &Collider2D::bounciness_);
-}
-
 Collider2D::~Collider2D() = default;
 
 void Collider2D::onEnable() {

@@ -9,15 +9,8 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
 
-ENGINE_REGISTER(engine::physics2d::EdgeCollider2D, "EdgeCollider2D")
 
 namespace engine::physics2d {
-
-void EdgeCollider2D::reflect(TypeInfo<EdgeCollider2D>& t) {
-  t.base<Collider2D>()
-      .field("points", &EdgeCollider2D::points_)
-      .field("edgeRadius", &EdgeCollider2D::edgeRadius_);
-}
 
 void EdgeCollider2D::setPoints(std::vector<Vec2> points) {
   if (points == points_) return;

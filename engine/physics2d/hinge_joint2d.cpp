@@ -10,7 +10,6 @@
 #include "engine/physics2d/physics2d.hpp"
 #include "engine/physics2d/rigid_body2d.hpp"
 
-ENGINE_REGISTER(engine::physics2d::HingeJoint2D, "HingeJoint2D")
 
 namespace engine::physics2d {
 namespace {
@@ -18,27 +17,6 @@ using detail::kDegToRad;
 using detail::kRadToDeg;
 using detail::toB2;
 }  // namespace
-
-void JointMotor2D::reflect(TypeInfo<JointMotor2D>& t) {
-  t.field("motorSpeed", &JointMotor2D::motorSpeed)
-      .field("maxMotorTorque", &JointMotor2D::maxMotorTorque);
-}
-
-void JointAngleLimits2D::reflect(TypeInfo<JointAngleLimits2D>& t) {
-  t.field("min", &JointAngleLimits2D::min).field("max", &JointAngleLimits2D::max);
-}
-
-void HingeJoint2D::reflect(TypeInfo<HingeJoint2D>& t) {
-  t.field("connectedBody", &HingeJoint2D::connectedBody_)
-      .field("anchor", &HingeJoint2D::anchor_)
-      .field("connectedAnchor", &HingeJoint2D::connectedAnchor_)
-      .field("autoConfigureConnectedAnchor", &HingeJoint2D::autoConfigureConnectedAnchor_)
-      .field("useMotor", &HingeJoint2D::useMotor_)
-      .field("motor", &HingeJoint2D::motor_)
-      .field("useLimits", &HingeJoint2D::useLimits_)
-      .field("limits", &HingeJoint2D::limits_)
-      .field("enableCollision", &HingeJoint2D::enableCollision_);
-}
 
 HingeJoint2D::~HingeJoint2D() = default;
 

@@ -1,7 +1,7 @@
 /// A hinge (revolute joint) between this object's body and another body or a point of the world.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/vector.hpp"

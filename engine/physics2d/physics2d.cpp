@@ -26,20 +26,6 @@ namespace {
 constexpr std::size_t kMaxMessagesPerDelivery = 1u << 20;
 constexpr const char* kSettingsFile = "physics.json";
 
-// The physics layers are known before any scene file names them.
-const bool installerRegistered = [] {
-  addContentInstaller([](Application& app) {
-    Physics2D& physics = app.subsystem<Physics2D>();
-    const AssetDatabase* assets = app.findSubsystem<AssetDatabase>();
-    const std::string dir = assets ? assets->contentDir() : app.config().contentDir;
-    const std::string file = (std::filesystem::path(dir) / kSettingsFile).string();
-    std::error_code ec;
-    // A content folder without the file keeps the defaults (every layer collides).
-    if (!std::filesystem::is_regular_file(file, ec)) return;
-    physics.loadSettings(file, assets ? assets->displayName(file) : file);
-  });
-  return true;
-}();
 
 std::uint64_t mix(std::uint64_t x) {
   x ^= x >> 30;
@@ -583,6 +569,20 @@ void Physics2D::deliverOne(const Message& m) {
       }
     }
   }
+}
+
+// The physics layers are known before any scene file names them.
+void Physics2D::registerContentInstaller() {
+  addContentInstaller([](Application& app) {
+    Physics2D& physics = app.subsystem<Physics2D>();
+    const AssetDatabase* assets = app.findSubsystem<AssetDatabase>();
+    const std::string dir = assets ? assets->contentDir() : app.config().contentDir;
+    const std::string file = (std::filesystem::path(dir) / kSettingsFile).string();
+    std::error_code ec;
+    // A content folder without the file keeps the defaults (every layer collides).
+    if (!std::filesystem::is_regular_file(file, ec)) return;
+    physics.loadSettings(file, assets ? assets->displayName(file) : file);
+  });
 }
 
 }  // namespace engine::physics2d

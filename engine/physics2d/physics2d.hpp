@@ -78,6 +78,8 @@ class Physics2D final : public Subsystem {
   void readSettings(const nlohmann::json& document, ReadContext& ctx);
   /// Reads the file; false (after an error line) when it is missing or not JSON.
   bool loadSettings(const std::string& file, const std::string& shownName);
+  /// Reads each application's `physics.json` (layers, collision matrix) along with its content.
+  static void registerContentInstaller();
 
   /// World units per second squared (default none: the playfield is seen from above).
   Vec2 gravity() const;

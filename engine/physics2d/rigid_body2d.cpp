@@ -11,7 +11,6 @@
 #include "engine/physics2d/detail/box2d_util.hpp"
 #include "engine/physics2d/physics2d.hpp"
 
-ENGINE_REGISTER(engine::physics2d::RigidBody2D, "RigidBody2D")
 
 namespace engine::physics2d {
 namespace {
@@ -48,20 +47,6 @@ Quat zTurn(float c, float s) {
   return {0, 0, z, s / (2 * z)};
 }
 }  // namespace
-
-void RigidBody2D::reflect(TypeInfo<RigidBody2D>& t) {
-  t.field("bodyType", &RigidBody2D::bodyType_)
-      .field("mass", &RigidBody2D::mass_)
-      .field("useAutoMass", &RigidBody2D::useAutoMass_)
-      .field("linearDrag", &RigidBody2D::linearDrag_)
-      .field("angularDrag", &RigidBody2D::angularDrag_)
-      .field("gravityScale", &RigidBody2D::gravityScale_)
-      .field("freezeRotation", &RigidBody2D::freezeRotation_)
-      .field("isBullet", &RigidBody2D::isBullet_)
-      .field("sleepingAllowed", &RigidBody2D::sleepingAllowed_)
-      .field("velocity", &RigidBody2D::velocity_)
-      .field("angularVelocity", &RigidBody2D::angularVelocity_);
-}
 
 RigidBody2D::~RigidBody2D() = default;
 

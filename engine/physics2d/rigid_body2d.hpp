@@ -1,7 +1,7 @@
 /// A 2D rigid body over Box2D: the simulated pose and motion of a scene object on the playfield.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/quaternion.hpp"
 #include "engine/core/vector.hpp"

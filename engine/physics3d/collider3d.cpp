@@ -12,25 +12,8 @@
 #include "engine/physics3d/rigid_body3d.hpp"
 #include "engine/physics3d/sphere_collider3d.hpp"
 
-ENGINE_REGISTER(engine::physics3d::SphereCollider3D, "SphereCollider3D")
-ENGINE_REGISTER(engine::physics3d::BoxCollider3D, "BoxCollider3D")
 
 namespace engine::physics3d {
-
-void Collider3D::reflect(TypeInfo<Collider3D>& t) {
-  t.field("isTrigger", &Collider3D::isTrigger)
-      .field("center", &Collider3D::center)
-      .field("bounciness", &Collider3D::bounciness)
-      .field("friction", &Collider3D::friction);
-}
-
-void SphereCollider3D::reflect(TypeInfo<SphereCollider3D>& t) {
-  t.base<Collider3D>().field("radius", &SphereCollider3D::radius);
-}
-
-void BoxCollider3D::reflect(TypeInfo<BoxCollider3D>& t) {
-  t.base<Collider3D>().field("size", &BoxCollider3D::size);
-}
 
 void Collider3D::onEnable() {
   physics_ = &app().subsystem<Physics3D>();

@@ -9,7 +9,6 @@
 #include "engine/physics3d/collider3d.hpp"
 #include "engine/physics3d/physics3d.hpp"
 
-ENGINE_REGISTER(engine::physics3d::RigidBody3D, "RigidBody3D")
 
 namespace engine::physics3d {
 namespace {
@@ -17,17 +16,6 @@ bool finite(Vec3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 }  // namespace
-
-void RigidBody3D::reflect(TypeInfo<RigidBody3D>& t) {
-  t.field("mass", &RigidBody3D::mass_)
-      .field("isKinematic", &RigidBody3D::isKinematic_)
-      .field("useGravity", &RigidBody3D::useGravity)
-      .field("drag", &RigidBody3D::drag)
-      .field("angularDrag", &RigidBody3D::angularDrag)
-      .field("maxAngularVelocity", &RigidBody3D::maxAngularVelocity)
-      .field("velocity", &RigidBody3D::velocity_)
-      .field("angularVelocity", &RigidBody3D::angularVelocity_);
-}
 
 void RigidBody3D::onEnable() {
   if (!(std::isfinite(mass_) && mass_ > 0)) {

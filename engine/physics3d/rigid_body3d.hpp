@@ -2,7 +2,7 @@
 /// the ground plane.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/quaternion.hpp"
 #include "engine/core/vector.hpp"

@@ -11,7 +11,6 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/screen.hpp"
 
-ENGINE_REGISTER(engine::Camera, "Camera")
 
 namespace engine {
 namespace {
@@ -39,17 +38,6 @@ struct Camera::Frame {
   Vec3 position;
   Vec3 right, up, forward;
 };
-
-void Camera::reflect(TypeInfo<Camera>& t) {
-  t.field("orthographic", &Camera::orthographic)
-      .field("orthographicSize", &Camera::orthographicSize)
-      .field("fieldOfView", &Camera::fieldOfView)
-      .field("nearClipPlane", &Camera::nearClipPlane)
-      .field("farClipPlane", &Camera::farClipPlane)
-      .field("backgroundColor", &Camera::backgroundColor)
-      .field("depth", &Camera::depth)
-      .field("cullingMask", &Camera::cullingMask);
-}
 
 Camera::~Camera() { std::erase(liveCameras(), this); }
 

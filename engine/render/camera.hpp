@@ -5,7 +5,7 @@
 #include <array>
 #include <optional>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/vector.hpp"

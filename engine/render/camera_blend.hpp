@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/curve.hpp"
 
 namespace engine::render {
@@ -35,11 +35,7 @@ struct CameraBlend {
   /// style but `Custom`, which gives what its curve says.
   float evaluate(float t) const;
 
-  static void reflect(TypeInfo<CameraBlend>& t) {
-    t.field("style", &CameraBlend::style)
-        .field("seconds", &CameraBlend::seconds)
-        .field("customCurve", &CameraBlend::customCurve);
-  }
+  static void reflect(TypeInfo<CameraBlend>& t);
 };
 
 /// The style of that exact name ("EaseInOut"; case counts, so "easeinout" is none).

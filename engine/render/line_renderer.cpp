@@ -5,20 +5,8 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/draw_context.hpp"
 
-ENGINE_REGISTER(engine::render::LineRenderer, "LineRenderer")
 
 namespace engine::render {
-
-void LineRenderer::reflect(TypeInfo<LineRenderer>& t) {
-  t.base<Renderer>()
-      .field("positions", &LineRenderer::positions_)
-      .field("useWorldSpace", &LineRenderer::useWorldSpace)
-      .field("loop", &LineRenderer::loop)
-      .field("startWidth", &LineRenderer::startWidth)
-      .field("endWidth", &LineRenderer::endWidth)
-      .field("startColor", &LineRenderer::startColor)
-      .field("endColor", &LineRenderer::endColor);
-}
 
 void LineRenderer::setPositionCount(int count) {
   positions_.resize(static_cast<std::size_t>(std::max(count, 0)));

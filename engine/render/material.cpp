@@ -2,7 +2,6 @@
 
 #include "engine/assets/read_context.hpp"
 
-ENGINE_REGISTER(engine::render::Material, "Material")
 
 namespace engine::render {
 
@@ -33,26 +32,6 @@ std::unique_ptr<Material> Material::clone() const {
   copy->floats_ = floats_;
   copy->setName(name() + " (Instance)");
   return copy;
-}
-
-void Material::reflect(TypeInfo<Material>& t) {
-  t.field("color", &Material::color)
-      .field("shader", &Material::shader)
-      .field("transparent", &Material::transparent)
-      .custom("floats", [](Material& m, const Json& j, ReadContext& ctx) {
-        if (!j.is_object()) {
-          ctx.expected("an object of named numbers {\"dist\": 1}", j);
-          return;
-        }
-        for (auto it = j.begin(); it != j.end(); ++it) {
-          auto scope = ctx.at(it.key());
-          float value = 0;
-          if (detail::toFloat(it.value(), value))
-            m.setFloat(it.key(), value);
-          else
-            ctx.expected("a number", it.value());
-        }
-      });
 }
 
 }  // namespace engine::render

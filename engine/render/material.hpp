@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/assets/asset.hpp"
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/color.hpp"
 
 namespace engine::render {

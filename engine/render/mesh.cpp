@@ -7,7 +7,6 @@
 
 #include "engine/core/log.hpp"
 
-ENGINE_REGISTER(engine::render::Mesh, "Mesh")
 
 namespace engine::render {
 namespace {
@@ -58,16 +57,6 @@ std::vector<std::uint32_t> triangulate(const std::vector<Vec2>& poly) {
   return out;
 }
 }  // namespace
-
-void Mesh::reflect(TypeInfo<Mesh>& t) {
-  t.field("shape", &Mesh::shape)
-      .field("size", &Mesh::size)
-      .field("radius", &Mesh::radius)
-      .field("height", &Mesh::height)
-      .field("segments", &Mesh::segments)
-      .field("points", &Mesh::points)
-      .field("depth", &Mesh::depth);
-}
 
 void Mesh::clearGeometry() {
   vertices_.clear();

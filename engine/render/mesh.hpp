@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/assets/asset.hpp"
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/vector.hpp"
 #include "engine/render/gpu_resource.hpp"
 

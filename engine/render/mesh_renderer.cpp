@@ -4,8 +4,6 @@
 #include "engine/render/draw_context.hpp"
 #include "engine/render/matrix.hpp"
 
-ENGINE_REGISTER(engine::render::MeshRenderer, "MeshRenderer")
-ENGINE_REGISTER(engine::render::SkinnedMeshRenderer, "SkinnedMeshRenderer")
 
 namespace engine::render {
 

@@ -15,16 +15,14 @@ class MeshRenderer : public Renderer {
 
   void draw(DrawContext& ctx) override;
 
-  static void reflect(TypeInfo<MeshRenderer>& t) {
-    t.base<Renderer>().field("mesh", &MeshRenderer::mesh);
-  }
+  static void reflect(TypeInfo<MeshRenderer>& t);
 };
 
 /// The skinned form of the body meshes. Our bodies have no bones, so it draws as a
 /// `MeshRenderer`; it exists so that content and code can name the kind they mean.
 class SkinnedMeshRenderer final : public MeshRenderer {
  public:
-  static void reflect(TypeInfo<SkinnedMeshRenderer>& t) { t.base<MeshRenderer>(); }
+  static void reflect(TypeInfo<SkinnedMeshRenderer>& t);
 };
 
 }  // namespace engine::render

@@ -9,7 +9,6 @@
 #include "engine/render/detail/particle_collision.hpp"
 #include "engine/render/draw_context.hpp"
 
-ENGINE_REGISTER(engine::render::ParticleSystem, "ParticleSystem")
 
 namespace engine::render {
 namespace {
@@ -21,40 +20,6 @@ constexpr int kParticleLimit = 100000;
 // target rather than settling on it, as a coin drops into a purse.
 constexpr float kArrivalPull = 1.5f;
 }  // namespace
-
-void ParticleSystem::reflect(TypeInfo<ParticleSystem>& t) {
-  t.base<Renderer>()
-      .field("duration", &ParticleSystem::duration)
-      .field("looping", &ParticleSystem::looping)
-      .field("playOnAwake", &ParticleSystem::playOnAwake)
-      .field("startLifetime", &ParticleSystem::startLifetime)
-      .field("startSpeed", &ParticleSystem::startSpeed)
-      .field("startSize", &ParticleSystem::startSize)
-      .field("startRotation", &ParticleSystem::startRotation)
-      .field("startColor", &ParticleSystem::startColor)
-      .field("gravityModifier", &ParticleSystem::gravityModifier)
-      .field("drag", &ParticleSystem::drag)
-      .field("simulationSpace", &ParticleSystem::simulationSpace)
-      .field("maxParticles", &ParticleSystem::maxParticles)
-      .field("rateOverTime", &ParticleSystem::rateOverTime)
-      .field("bursts", &ParticleSystem::bursts)
-      .field("shape", &ParticleSystem::shape)
-      .field("shapeRadius", &ParticleSystem::shapeRadius)
-      .field("shapeAngle", &ParticleSystem::shapeAngle)
-      .field("endSizeScale", &ParticleSystem::endSizeScale)
-      .field("fadeOut", &ParticleSystem::fadeOut)
-      .field("collision", &ParticleSystem::collision)
-      .field("collidesWith", &ParticleSystem::collidesWith)
-      .field("collisionBounce", &ParticleSystem::collisionBounce)
-      .field("collisionDampen", &ParticleSystem::collisionDampen)
-      .field("collisionLifetimeLoss", &ParticleSystem::collisionLifetimeLoss)
-      .field("collisionRadiusScale", &ParticleSystem::collisionRadiusScale)
-      .field("destroyWhenDone", &ParticleSystem::destroyWhenDone)
-      .field("target", &ParticleSystem::target)
-      .field("targetDelay", &ParticleSystem::targetDelay)
-      .field("targetFlightTime", &ParticleSystem::targetFlightTime)
-      .field("useUnscaledTime", &ParticleSystem::useUnscaledTime);
-}
 
 void ParticleSystem::onEnable() {
   if (!seeded_) {

@@ -31,9 +31,7 @@ enum class ParticleShape : std::uint8_t {
 struct ParticleBurst {
   float time = 0;
   int count = 10;
-  static void reflect(TypeInfo<ParticleBurst>& t) {
-    t.field("time", &ParticleBurst::time).field("count", &ParticleBurst::count);
-  }
+  static void reflect(TypeInfo<ParticleBurst>& t);
 };
 
 /// Particles live on scaled game time (a freeze holds them) unless `useUnscaledTime`. Their

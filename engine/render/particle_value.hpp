@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/random.hpp"
 
@@ -30,12 +30,7 @@ struct ParticleValue {
   }
   bool operator==(const ParticleValue&) const = default;
 
-  static void reflect(TypeInfo<ParticleValue>& t) {
-    t.field("mode", &ParticleValue::mode)
-        .field("constant", &ParticleValue::constant)
-        .field("constantMin", &ParticleValue::constantMin)
-        .field("constantMax", &ParticleValue::constantMax);
-  }
+  static void reflect(TypeInfo<ParticleValue>& t);
 };
 
 /// {"mode": "RandomBetweenTwoConstants", "colorMin": ..., "colorMax": ...}, or a bare colour.
@@ -49,12 +44,7 @@ struct ParticleColor {
                                                : Color::lerp(colorMin, colorMax, random.value());
   }
 
-  static void reflect(TypeInfo<ParticleColor>& t) {
-    t.field("mode", &ParticleColor::mode)
-        .field("color", &ParticleColor::color)
-        .field("colorMin", &ParticleColor::colorMin)
-        .field("colorMax", &ParticleColor::colorMax);
-  }
+  static void reflect(TypeInfo<ParticleColor>& t);
 };
 
 }  // namespace engine::render
@@ -66,31 +56,10 @@ ENGINE_ENUM_NAMES(engine::render::ParticleValueMode,
 
 template <>
 struct engine::FieldCodec<engine::render::ParticleValue> {
-  static void read(render::ParticleValue& out, const Json& j, ReadContext& ctx) {
-    float v = 0;
-    if (j.is_number()) {
-      if (detail::toFloat(j, v))
-        out = render::ParticleValue(v);
-      else
-        ctx.expected("a number within the range of a float", j);
-    } else if (j.is_object()) {
-      detail::readRecord(&out, TypeRegistry::instance().describe<render::ParticleValue>(), j, ctx);
-    } else {
-      ctx.expected("a number or {\"mode\", \"constant\", \"constantMin\", \"constantMax\"}", j);
-    }
-  }
+  static void read(render::ParticleValue& out, const Json& j, ReadContext& ctx);
 };
 
 template <>
 struct engine::FieldCodec<engine::render::ParticleColor> {
-  static void read(render::ParticleColor& out, const Json& j, ReadContext& ctx) {
-    if (j.is_object()) {
-      detail::readRecord(&out, TypeRegistry::instance().describe<render::ParticleColor>(), j, ctx);
-    } else {
-      Color c = out.color;
-      FieldCodec<Color>::read(c, j, ctx);
-      out = {};
-      out.color = c;
-    }
-  }
+  static void read(render::ParticleColor& out, const Json& j, ReadContext& ctx);
 };

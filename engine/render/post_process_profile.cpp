@@ -2,35 +2,8 @@
 
 #include "engine/render/draw_list.hpp"
 
-ENGINE_REGISTER(engine::render::PostProcessProfile, "PostProcessProfile")
 
 namespace engine::render {
-namespace {
-template <class T>
-void readOverride(std::optional<T>& out, const Json& j, ReadContext& ctx) {
-  if (!j.is_object()) {
-    ctx.expected("an object of fields", j);
-    return;
-  }
-  T& value = out ? *out : out.emplace();
-  detail::readRecord(&value, TypeRegistry::instance().describe<T>(), j, ctx);
-}
-}  // namespace
-
-void PostProcessProfile::reflect(TypeInfo<PostProcessProfile>& t) {
-  t.custom("lensDistortion", [](PostProcessProfile& p, const Json& j,
-                                ReadContext& c) { readOverride(p.lens_, j, c); })
-      .custom("vignette", [](PostProcessProfile& p, const Json& j,
-                             ReadContext& c) { readOverride(p.vignette_, j, c); })
-      .custom("bloom", [](PostProcessProfile& p, const Json& j,
-                          ReadContext& c) { readOverride(p.bloom_, j, c); })
-      .custom("chromaticAberration", [](PostProcessProfile& p, const Json& j,
-                                        ReadContext& c) { readOverride(p.chromatic_, j, c); })
-      .custom("colorAdjustments", [](PostProcessProfile& p, const Json& j, ReadContext& c) {
-        readOverride(p.color_, j, c);
-      });
-}
-
 void PostProcessProfile::apply(PostEffects& out, float weight) const {
   const float w = weight < 0 ? 0 : weight > 1 ? 1 : weight;
   if (lens_ && lens_->active) out.lensDistortion = lens_->intensity * w;

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "engine/assets/asset.hpp"
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/color.hpp"
 
 namespace engine::render {
@@ -16,9 +16,7 @@ struct PostEffects;
 struct LensDistortion {
   bool active = true;
   float intensity = 0;  ///< -1..1; positive bulges the middle out (barrel)
-  static void reflect(TypeInfo<LensDistortion>& t) {
-    t.field("active", &LensDistortion::active).field("intensity", &LensDistortion::intensity);
-  }
+  static void reflect(TypeInfo<LensDistortion>& t);
 };
 
 struct Vignette {
@@ -26,32 +24,20 @@ struct Vignette {
   float intensity = 0;      ///< 0..1: how dark the corners get
   float smoothness = 0.2f;  ///< 0..1: how far the darkening reaches in
   Color color = Color::black();
-  static void reflect(TypeInfo<Vignette>& t) {
-    t.field("active", &Vignette::active)
-        .field("intensity", &Vignette::intensity)
-        .field("smoothness", &Vignette::smoothness)
-        .field("color", &Vignette::color);
-  }
+  static void reflect(TypeInfo<Vignette>& t);
 };
 
 struct Bloom {
   bool active = true;
   float intensity = 0;     ///< 0 and up
   float threshold = 0.9f;  ///< 0..1: brightness where the glow starts
-  static void reflect(TypeInfo<Bloom>& t) {
-    t.field("active", &Bloom::active)
-        .field("intensity", &Bloom::intensity)
-        .field("threshold", &Bloom::threshold);
-  }
+  static void reflect(TypeInfo<Bloom>& t);
 };
 
 struct ChromaticAberration {
   bool active = true;
   float intensity = 0;  ///< 0..1
-  static void reflect(TypeInfo<ChromaticAberration>& t) {
-    t.field("active", &ChromaticAberration::active)
-        .field("intensity", &ChromaticAberration::intensity);
-  }
+  static void reflect(TypeInfo<ChromaticAberration>& t);
 };
 
 struct ColorAdjustments {
@@ -60,13 +46,7 @@ struct ColorAdjustments {
   float contrast = 0;      ///< -100..100
   float hueShift = 0;      ///< -180..180 degrees
   float saturation = 0;    ///< -100..100
-  static void reflect(TypeInfo<ColorAdjustments>& t) {
-    t.field("active", &ColorAdjustments::active)
-        .field("postExposure", &ColorAdjustments::postExposure)
-        .field("contrast", &ColorAdjustments::contrast)
-        .field("hueShift", &ColorAdjustments::hueShift)
-        .field("saturation", &ColorAdjustments::saturation);
-  }
+  static void reflect(TypeInfo<ColorAdjustments>& t);
 };
 
 /// {"type": "PostProcessProfile", "vignette": {"intensity": 0.45}, "bloom": {...}, ...}: only the

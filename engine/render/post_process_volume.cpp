@@ -1,6 +1,5 @@
 #include "engine/render/post_process_volume.hpp"
 
-ENGINE_REGISTER(engine::render::PostProcessVolume, "PostProcessVolume")
 
 namespace engine::render {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/render/post_process_profile.hpp"
@@ -24,11 +24,7 @@ class PostProcessVolume final : public Component {
   /// asset alone; null when the volume has no profile.
   PostProcessProfile* profile();
 
-  static void reflect(TypeInfo<PostProcessVolume>& t) {
-    t.field("profile", &PostProcessVolume::shared_)
-        .field("weight", &PostProcessVolume::weight)
-        .field("priority", &PostProcessVolume::priority);
-  }
+  static void reflect(TypeInfo<PostProcessVolume>& t);
 
  private:
   Ref<PostProcessProfile> shared_;

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/render/material.hpp"
@@ -29,7 +29,7 @@ class Renderer : public Component {
   /// Adds what it draws to the view of `ctx` (called once per camera that sees its layer).
   virtual void draw(DrawContext& ctx) = 0;
 
-  static void reflect(TypeInfo<Renderer>& t) { t.field("material", &Renderer::shared_); }
+  static void reflect(TypeInfo<Renderer>& t);
 
  private:
   Ref<Material> shared_;

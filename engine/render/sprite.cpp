@@ -54,13 +54,6 @@ void Sprite::registerLoader() {
 
 }  // namespace engine::render
 
-namespace {
-const bool g_pngLoader = [] {
-  engine::render::Sprite::registerLoader();
-  return true;
-}();
-}  // namespace
-
 void engine::FieldCodec<engine::Ref<engine::render::Sprite>>::read(Ref<render::Sprite>& out,
                                                                    const Json& j,
                                                                    ReadContext& ctx) {

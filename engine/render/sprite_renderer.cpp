@@ -3,7 +3,6 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/draw_context.hpp"
 
-ENGINE_REGISTER(engine::render::SpriteRenderer, "SpriteRenderer")
 
 namespace engine::render {
 

@@ -17,12 +17,7 @@ class SpriteRenderer final : public Renderer {
 
   void draw(DrawContext& ctx) override;
 
-  static void reflect(TypeInfo<SpriteRenderer>& t) {
-    t.field("sprite", &SpriteRenderer::sprite)
-        .field("color", &SpriteRenderer::color)
-        .field("flipX", &SpriteRenderer::flipX)
-        .field("flipY", &SpriteRenderer::flipY);
-  }
+  static void reflect(TypeInfo<SpriteRenderer>& t);
 };
 
 }  // namespace engine::render

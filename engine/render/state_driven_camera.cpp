@@ -6,7 +6,6 @@
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
 
-ENGINE_REGISTER(engine::render::StateDrivenCamera, "StateDrivenCamera")
 
 namespace engine::render {
 namespace {
@@ -15,13 +14,6 @@ bool isDuration(float seconds) {
   return std::isfinite(seconds) && seconds >= 0;
 }
 }  // namespace
-
-void StateDrivenCamera::reflect(TypeInfo<StateDrivenCamera>& t) {
-  t.field("camera", &StateDrivenCamera::camera)
-      .field("animatedTarget", &StateDrivenCamera::animatedTarget)
-      .field("instructions", &StateDrivenCamera::instructions)
-      .field("defaultBlend", &StateDrivenCamera::defaultBlend);
-}
 
 std::string StateDrivenCamera::who() const {
   return "StateDrivenCamera on \"" + sceneObject().name() + "\"";

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/anim/animator.hpp"
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/render/camera.hpp"
@@ -19,9 +19,7 @@ struct CameraInstruction {
   std::string state;
   Ref<VirtualCamera> camera;
 
-  static void reflect(TypeInfo<CameraInstruction>& t) {
-    t.field("state", &CameraInstruction::state).field("camera", &CameraInstruction::camera);
-  }
+  static void reflect(TypeInfo<CameraInstruction>& t);
 };
 
 /// Drives a real `Camera` (the one in `camera`, or else the one on its own object) from

@@ -6,20 +6,8 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/draw_context.hpp"
 
-ENGINE_REGISTER(engine::render::TrailRenderer, "TrailRenderer")
 
 namespace engine::render {
-
-void TrailRenderer::reflect(TypeInfo<TrailRenderer>& t) {
-  t.base<Renderer>()
-      .field("time", &TrailRenderer::time)
-      .field("startWidth", &TrailRenderer::startWidth)
-      .field("endWidth", &TrailRenderer::endWidth)
-      .field("startColor", &TrailRenderer::startColor)
-      .field("endColor", &TrailRenderer::endColor)
-      .field("minVertexDistance", &TrailRenderer::minVertexDistance)
-      .field("emitting", &TrailRenderer::emitting);
-}
 
 void TrailRenderer::onEnable() {
   points_.reserve(kMaxPoints);

@@ -6,7 +6,6 @@
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
 
-ENGINE_REGISTER(engine::render::VirtualCamera, "VirtualCamera")
 
 namespace engine::render {
 

@@ -1,7 +1,7 @@
 /// A place a camera may be: a pose and lens that a camera rig gives its real camera.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/quaternion.hpp"
 #include "engine/core/vector.hpp"
@@ -31,10 +31,7 @@ class VirtualCamera final : public Component {
   CameraShot shot() const;
 
   void onCreate() override;
-  static void reflect(TypeInfo<VirtualCamera>& t) {
-    t.field("orthographicSize", &VirtualCamera::orthographicSize)
-        .field("fieldOfView", &VirtualCamera::fieldOfView);
-  }
+  static void reflect(TypeInfo<VirtualCamera>& t);
 };
 
 }  // namespace engine::render

@@ -1,6 +1,5 @@
 #include "engine/widgets/button.hpp"
 
-ENGINE_REGISTER(engine::widgets::Button, "Button")
 
 namespace engine::widgets {
 

@@ -16,9 +16,7 @@ class Button final : public Selectable {
 
   void onRelease(const PointerEvent& e, bool inside) override;
 
-  static void reflect(TypeInfo<Button>& t) {
-    t.base<Selectable>().field("onClick", &Button::onClick).method("click", &Button::click);
-  }
+  static void reflect(TypeInfo<Button>& t);
 };
 
 }  // namespace engine::widgets

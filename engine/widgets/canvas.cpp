@@ -8,18 +8,8 @@
 #include "engine/render/screen.hpp"
 #include "engine/widgets/widget_system.hpp"
 
-ENGINE_REGISTER(engine::widgets::Canvas, "Canvas")
 
 namespace engine::widgets {
-
-void Canvas::reflect(TypeInfo<Canvas>& t) {
-  t.field("renderMode", &Canvas::renderMode)
-      .field("sortingOrder", &Canvas::sortingOrder)
-      .field("referenceResolution", &Canvas::referenceResolution)
-      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-      .field("planeDistance", &Canvas::planeDistance)
-      .field("worldCamera", &Canvas::worldCamera_);
-}
 
 void Canvas::onEnable() {
   app().subsystem<WidgetSystem>().addCanvas(*this);

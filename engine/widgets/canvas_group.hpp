@@ -1,7 +1,7 @@
 /// Fades and switches a whole subtree of widgets at once.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 
 namespace engine::widgets {
@@ -15,12 +15,7 @@ class CanvasGroup final : public Component {
   bool blocksRaycasts = true;  ///< false: the pointer passes through the graphics below
   bool ignoreParentGroups = false;
 
-  static void reflect(TypeInfo<CanvasGroup>& t) {
-    t.field("alpha", &CanvasGroup::alpha)
-        .field("interactable", &CanvasGroup::interactable)
-        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
-        .field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
-  }
+  static void reflect(TypeInfo<CanvasGroup>& t);
 };
 
 }  // namespace engine::widgets

@@ -32,13 +32,13 @@ Registry& registry() {
   return *r;
 }
 
+}  // namespace
+
 // Content fonts come from the folder of the application that read its content last.
-const bool g_fontInstaller = [] {
+void Font::registerContentInstaller() {
   addContentInstaller(
       [](Application& app) { Font::setContentDir(app.subsystem<AssetDatabase>().contentDir()); });
-  return true;
-}();
-}  // namespace
+}
 
 struct Font::Info {
   stbtt_fontinfo font;

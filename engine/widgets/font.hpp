@@ -33,6 +33,8 @@ class Font {
   static Font* getOrDefault(std::string_view name);
   /// Where content fonts are looked for first (the application's content folder).
   static void setContentDir(std::string dir);
+  /// Points the fonts at each application's content folder once it is read.
+  static void registerContentInstaller();
 
   const std::string& name() const { return name_; }
   /// The glyph of `codepoint`, rasterised into the atlas on first use.

@@ -1,7 +1,7 @@
 /// The base of the widgets that draw (images, text labels): a colour and a pointer switch.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/color.hpp"
 #include "engine/widgets/widget.hpp"
 
@@ -27,9 +27,7 @@ class Graphic : public Widget {
     return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a};
   }
 
-  static void reflect(TypeInfo<Graphic>& t) {
-    t.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
-  }
+  static void reflect(TypeInfo<Graphic>& t);
 
  private:
   Color tint_ = Color::white();

@@ -6,7 +6,6 @@
 
 #include "engine/widgets/widget_painter.hpp"
 
-ENGINE_REGISTER(engine::widgets::Image, "Image")
 
 namespace engine::widgets {
 namespace {
@@ -27,23 +26,6 @@ Vec2 uvAt(const Rect& r, Vec2 p) {
   return {r.width > 0 ? (p.x - r.x) / r.width : 0, r.height > 0 ? 1 - (p.y - r.y) / r.height : 0};
 }
 }  // namespace
-
-void Image::reflect(TypeInfo<Image>& t) {
-  t.base<Graphic>()
-      .field("sprite", &Image::sprite)
-      .field("type", &Image::type)
-      .field("fillMethod", &Image::fillMethod)
-      .field("fillOrigin", &Image::fillOrigin)
-      .field("fillClockwise", &Image::fillClockwise)
-      .field("preserveAspect", &Image::preserveAspect)
-      .custom("fillAmount",
-              [](Image& image, const Json& j, ReadContext& ctx) {
-                float v = image.fillAmount_;
-                FieldCodec<float>::read(v, j, ctx);
-                image.setFillAmount(v);
-              })
-      .method("setFillAmount", &Image::setFillAmount);
-}
 
 void Image::setFillAmount(float amount) {
   fillAmount_ = std::isnan(amount) ? 0 : std::clamp(amount, 0.f, 1.f);

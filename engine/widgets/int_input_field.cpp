@@ -5,27 +5,8 @@
 #include "engine/core/application.hpp"
 #include "engine/widgets/widget_system.hpp"
 
-ENGINE_REGISTER(engine::widgets::IntInputField, "IntInputField")
 
 namespace engine::widgets {
-
-void IntInputField::reflect(TypeInfo<IntInputField>& t) {
-  t.base<Selectable>()
-      .field("textComponent", &IntInputField::textComponent)
-      .field("placeholder", &IntInputField::placeholder)
-      .field("characterLimit", &IntInputField::characterLimit)
-      .field("onValueChanged", &IntInputField::onValueChanged)
-      .field("onEndEdit", &IntInputField::onEndEdit)
-      .custom("text",
-              [](IntInputField& f, const Json& j, ReadContext& ctx) {
-                std::string s;
-                FieldCodec<std::string>::read(s, j, ctx);
-                f.setTextWithoutNotify(s);
-              })
-      .method<std::string_view>("setText", &IntInputField::setText)
-      .method("activate", &IntInputField::activate)
-      .method("deactivate", &IntInputField::deactivate);
-}
 
 std::string IntInputField::filter(std::string_view text) const {
   std::string out;

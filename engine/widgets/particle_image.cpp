@@ -9,13 +9,8 @@
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/widget_painter.hpp"
 
-ENGINE_REGISTER(engine::widgets::ParticleImage, "ParticleImage")
 
 namespace engine::widgets {
-
-void ParticleImage::reflect(TypeInfo<ParticleImage>& t) {
-  t.base<Graphic>().field("sprite", &ParticleImage::sprite);
-}
 
 render::ParticleSystem* ParticleImage::particleSystem() const {
   return sceneObject().getComponent<render::ParticleSystem>();

@@ -3,17 +3,8 @@
 #include "engine/core/transform.hpp"
 #include "engine/widgets/canvas.hpp"
 
-ENGINE_REGISTER(engine::widgets::RectTransform, "RectTransform")
 
 namespace engine::widgets {
-
-void RectTransform::reflect(TypeInfo<RectTransform>& t) {
-  t.field("anchorMin", &RectTransform::anchorMin)
-      .field("anchorMax", &RectTransform::anchorMax)
-      .field("pivot", &RectTransform::pivot)
-      .field("sizeDelta", &RectTransform::sizeDelta)
-      .field("anchoredPosition", &RectTransform::anchoredPosition_);
-}
 
 void RectTransform::setAnchoredPosition(Vec2 p) {
   anchoredPosition_ = p;

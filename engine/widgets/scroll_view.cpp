@@ -5,23 +5,8 @@
 
 #include "engine/core/transform.hpp"
 
-ENGINE_REGISTER(engine::widgets::ScrollView, "ScrollView")
 
 namespace engine::widgets {
-
-void ScrollView::reflect(TypeInfo<ScrollView>& t) {
-  t.field("content", &ScrollView::content)
-      .field("viewport", &ScrollView::viewport)
-      .field("horizontal", &ScrollView::horizontal)
-      .field("vertical", &ScrollView::vertical)
-      .field("layoutChildren", &ScrollView::layoutChildren)
-      .field("spacing", &ScrollView::spacing)
-      .field("paddingLeft", &ScrollView::paddingLeft)
-      .field("paddingRight", &ScrollView::paddingRight)
-      .field("paddingTop", &ScrollView::paddingTop)
-      .field("paddingBottom", &ScrollView::paddingBottom)
-      .field("normalizedPosition", &ScrollView::position_);
-}
 
 RectTransform* ScrollView::viewportOrSelf() const {
   if (RectTransform* v = viewport.get()) return v;

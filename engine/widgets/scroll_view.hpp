@@ -1,7 +1,7 @@
 /// A window onto a taller list of widgets that the player drags up and down.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/widgets/widget.hpp"

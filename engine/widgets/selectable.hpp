@@ -1,7 +1,7 @@
 /// The base of the widgets the player presses: buttons, sliders, toggles, input fields.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/widgets/graphic.hpp"
@@ -14,11 +14,7 @@ struct ColorBlock {
   Color normalColor = Color::white();
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
-  static void reflect(TypeInfo<ColorBlock>& t) {
-    t.field("normalColor", &ColorBlock::normalColor)
-        .field("pressedColor", &ColorBlock::pressedColor)
-        .field("disabledColor", &ColorBlock::disabledColor);
-  }
+  static void reflect(TypeInfo<ColorBlock>& t);
 };
 
 /// A press on any graphic inside it (that no nearer widget takes) comes here. While not
@@ -46,12 +42,7 @@ class Selectable : public Widget {
   /// Set by the widget system from the canvas groups above, each frame.
   void setGroupsAllow(bool allow) { groupsAllow_ = allow; }
 
-  static void reflect(TypeInfo<Selectable>& t) {
-    t.field("interactable", &Selectable::interactable)
-        .field("targetGraphic", &Selectable::targetGraphic)
-        .field("colors", &Selectable::colors)
-        .method("setInteractable", &Selectable::setInteractable);
-  }
+  static void reflect(TypeInfo<Selectable>& t);
 
  protected:
   Graphic* tinted() const;

@@ -3,22 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-ENGINE_REGISTER(engine::widgets::Slider, "Slider")
 
 namespace engine::widgets {
-
-void Slider::reflect(TypeInfo<Slider>& t) {
-  t.base<Selectable>()
-      .field("minValue", &Slider::minValue)
-      .field("maxValue", &Slider::maxValue)
-      .field("wholeNumbers", &Slider::wholeNumbers)
-      .field("direction", &Slider::direction)
-      .field("fillRect", &Slider::fillRect)
-      .field("handleRect", &Slider::handleRect)
-      .field("value", &Slider::value_)
-      .field("onValueChanged", &Slider::onValueChanged)
-      .method("setValue", &Slider::setValue);
-}
 
 float Slider::clamped(float v) const {
   const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);

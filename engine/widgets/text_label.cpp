@@ -6,7 +6,6 @@
 #include "engine/widgets/font.hpp"
 #include "engine/widgets/widget_painter.hpp"
 
-ENGINE_REGISTER(engine::widgets::TextLabel, "TextLabel")
 
 namespace engine::widgets {
 namespace {
@@ -53,20 +52,6 @@ bool bottomAligned(TextAlignment a) {
          a == TextAlignment::BottomRight;
 }
 }  // namespace
-
-void TextLabel::reflect(TypeInfo<TextLabel>& t) {
-  t.base<Graphic>()
-      .field("text", &TextLabel::text_)
-      .field("font", &TextLabel::font)
-      .field("fontSize", &TextLabel::fontSize)
-      .field("alignment", &TextLabel::alignment)
-      .field("wrapping", &TextLabel::wrapping)
-      .field("richText", &TextLabel::richText)
-      .field("lineSpacing", &TextLabel::lineSpacing)
-      .field("outlineWidth", &TextLabel::outlineWidth)
-      .field("outlineColor", &TextLabel::outlineColor)
-      .method("setText", &TextLabel::setText);
-}
 
 void TextLabel::refreshItems() {
   items_.clear();

@@ -1,6 +1,5 @@
 #include "engine/widgets/toggle.hpp"
 
-ENGINE_REGISTER(engine::widgets::Toggle, "Toggle")
 
 namespace engine::widgets {
 

@@ -20,13 +20,7 @@ class Toggle final : public Selectable {
   void onRelease(const PointerEvent& e, bool inside) override;
   void updateLayout(const Rect& rect) override;
 
-  static void reflect(TypeInfo<Toggle>& t) {
-    t.base<Selectable>()
-        .field("isOn", &Toggle::isOn_)
-        .field("graphic", &Toggle::graphic)
-        .field("onValueChanged", &Toggle::onValueChanged)
-        .method("setIsOn", &Toggle::setIsOn);
-  }
+  static void reflect(TypeInfo<Toggle>& t);
 
  private:
   bool isOn_ = true;

@@ -37,29 +37,6 @@ DialogueRunner::~DialogueRunner() {
   *alive_ = false;
 }
 
-void DialogueRunner::reflect(TypeInfo<DialogueRunner>& t) {
-  t.field("startNode", &DialogueRunner::startNode)
-      .field("startAutomatically", &DialogueRunner::startAutomatically)
-      .field("variableStorage", &DialogueRunner::variableStorage)
-      .field("yarnProgram", &DialogueRunner::yarnProgram)
-      .field("lineDelay", &DialogueRunner::lineDelay)
-      .field("onDialogueStart", &DialogueRunner::onDialogueStart)
-      .field("onDialogueComplete", &DialogueRunner::onDialogueComplete)
-      .field("onNodeStart", &DialogueRunner::onNodeStart)
-      .field("onNodeComplete", &DialogueRunner::onNodeComplete)
-      .field("onLineUpdate", &DialogueRunner::onLineUpdate)
-      .field("onLineEnd", &DialogueRunner::onLineEnd)
-      .field("onCommand", &DialogueRunner::onCommand)
-      .field("onOptionsShown", &DialogueRunner::onOptionsShown)
-      .method("StartDialogue",
-              static_cast<void (DialogueRunner::*)()>(&DialogueRunner::StartDialogue))
-      .method<const std::string&>("StartDialogue", &DialogueRunner::StartDialogue)
-      .method("Stop", &DialogueRunner::Stop)
-      .method("ContinueDialogue", &DialogueRunner::ContinueDialogue)
-      .method("SelectOption", &DialogueRunner::SelectOption)
-      .method("Clear", &DialogueRunner::Clear);
-}
-
 VariableStorage& DialogueRunner::storage() {
   if (VariableStorageBehaviour* s = variableStorage.get()) return *s;
   return ownStorage_;

@@ -1,7 +1,7 @@
 /// The default storage component: dialogue variables in memory, gone when the object is.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/yarn/variable_storage_behaviour.hpp"
 
 namespace engine::yarn {
@@ -17,9 +17,7 @@ class InMemoryVariableStorage final : public VariableStorageBehaviour {
   /// Content wires this to "reset the dialogue" buttons.
   void Clear() { reset(); }
 
-  static void reflect(TypeInfo<InMemoryVariableStorage>& t) {
-    t.method("Clear", &InMemoryVariableStorage::Clear);
-  }
+  static void reflect(TypeInfo<InMemoryVariableStorage>& t);
 
  private:
   MemoryVariableStorage values_;

@@ -31,13 +31,10 @@ std::unique_ptr<YarnProgram> YarnProgram::loadFile(const std::string& file, Read
 
 }  // namespace engine::yarn
 
-namespace {
-const bool g_yarnLoader = [] {
+void engine::yarn::YarnProgram::registerLoader() {
   engine::AssetDatabase::registerBuiltinLoader(
       "yarn",
       [](const std::string& file, engine::ReadContext& ctx) -> std::unique_ptr<engine::Asset> {
         return engine::yarn::YarnProgram::loadFile(file, ctx);
       });
-  return true;
-}();
-}  // namespace
+}

@@ -28,6 +28,8 @@ class YarnProgram final : public Asset {
 
   /// Reads and compiles `file`; registered as the asset loader of ".yarn" files.
   static std::unique_ptr<YarnProgram> loadFile(const std::string& file, ReadContext& ctx);
+  /// Makes the asset database read `.yarn` files as programs.
+  static void registerLoader();
 };
 
 }  // namespace engine::yarn

@@ -6,13 +6,6 @@
 
 namespace project::dialogue {
 
-void BubbleSwitcher::reflect(engine::TypeInfo<BubbleSwitcher>& t) {
-  t.field("_playerName", &BubbleSwitcher::_playerName)
-      .field("_playerBubble", &BubbleSwitcher::_playerBubble)
-      .field("_otherBubble", &BubbleSwitcher::_otherBubble)
-      .method("OnLineUpdated", &BubbleSwitcher::OnLineUpdated);
-}
-
 void BubbleSwitcher::onCreate() {
   const std::string where = "BubbleSwitcher on '" + sceneObject().name() + "': ";
   if (!_playerName)

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 

@@ -19,17 +19,6 @@ void placeTopLeft(RectTransform& rt, engine::Vec2 at, engine::Vec2 size) {
 }
 }  // namespace
 
-void ChatBubbleLayout::reflect(engine::TypeInfo<ChatBubbleLayout>& t) {
-  t.field("bubble", &ChatBubbleLayout::bubble)
-      .field("typing", &ChatBubbleLayout::typing)
-      .field("text", &ChatBubbleLayout::text)
-      .field("image", &ChatBubbleLayout::image)
-      .field("maxWidthFraction", &ChatBubbleLayout::maxWidthFraction)
-      .field("padding", &ChatBubbleLayout::padding)
-      .field("imageHeight", &ChatBubbleLayout::imageHeight)
-      .field("gap", &ChatBubbleLayout::gap);
-}
-
 void ChatBubbleLayout::onLateTick() {
   // Before the scroll view stacks the rows at this frame's draw.
   if (RectTransform* row = rectTransform()) fit(row->rect().width);

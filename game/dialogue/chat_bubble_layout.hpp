@@ -2,7 +2,7 @@
 /// is as tall as what it shows, so that the scroll view stacks the rows without gaps.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/vector.hpp"
 #include "engine/widgets/widget.hpp"

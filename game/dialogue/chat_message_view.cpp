@@ -10,16 +10,6 @@
 
 namespace project::dialogue {
 
-void ChatMessageView::reflect(engine::TypeInfo<ChatMessageView>& t) {
-  t.field("_isTyping", &ChatMessageView::_isTyping)
-      .field("_speechBubble", &ChatMessageView::_speechBubble)
-      .field("_text", &ChatMessageView::_text)
-      .field("_image", &ChatMessageView::_image)
-      .method("SetIsTyping", &ChatMessageView::SetIsTyping)
-      .method("SetImage", &ChatMessageView::SetImage)
-      .method("SetText", &ChatMessageView::SetText);
-}
-
 void ChatMessageView::onCreate() {
   // Every bubble of a chat comes from the same two templates: one line per template and field,
   // not one per message.

@@ -62,26 +62,6 @@ ChatLine parseChatLine(std::string_view line) {
   return out;
 }
 
-void ChatParser::reflect(engine::TypeInfo<ChatParser>& t) {
-  t.field("_levelIndex", &ChatParser::_levelIndex)
-      .field("_playerChat", &ChatParser::_playerChat)
-      .field("_otherChat", &ChatParser::_otherChat)
-      .field("_chatParent", &ChatParser::_chatParent)
-      .field("_onChatInstantiated", &ChatParser::_onChatInstantiated)
-      .field("_typingDurationByTextLength", &ChatParser::_typingDurationByTextLength)
-      .field("_otherStartTypingDelay", &ChatParser::_otherStartTypingDelay)
-      .field("_scrollRect", &ChatParser::_scrollRect)
-      .field("_winWaitTime", &ChatParser::_winWaitTime)
-      .field("_loseWaitTime", &ChatParser::_loseWaitTime)
-      .field("_onWin", &ChatParser::_onWin)
-      .field("_onLose", &ChatParser::_onLose)
-      .field("_onComplete", &ChatParser::_onComplete)
-      .method("SetText", &ChatParser::SetText)
-      .method("SendText", &ChatParser::SendText)
-      .method("ParseCommand", &ChatParser::ParseCommand)
-      .method("ClearChat", &ChatParser::ClearChat);
-}
-
 void ChatParser::onCreate() {
   const std::string where = "ChatParser on '" + sceneObject().name() + "': ";
   if (!_chatParent) engine::Log::error(where + "_chatParent is not set; no message is posted");

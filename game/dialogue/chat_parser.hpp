@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/authored_event.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/curve.hpp"

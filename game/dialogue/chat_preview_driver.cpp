@@ -2,15 +2,6 @@
 
 namespace project::dialogue {
 
-void ChatPreviewDriver::reflect(engine::TypeInfo<ChatPreviewDriver>& t) {
-  t.field("lines", &ChatPreviewDriver::lines)
-      .field("startDelay", &ChatPreviewDriver::startDelay)
-      .field("interval", &ChatPreviewDriver::interval)
-      .field("onLineUpdate", &ChatPreviewDriver::onLineUpdate)
-      .field("onLineEnd", &ChatPreviewDriver::onLineEnd)
-      .field("onCommand", &ChatPreviewDriver::onCommand);
-}
-
 void ChatPreviewDriver::onStart() {
   startRoutine(play());
 }

@@ -86,8 +86,4 @@ void CustomVariableStorage::set(std::string_view name, Value value) {
   SetValue(std::string(name), value);
 }
 
-void CustomVariableStorage::reflect(engine::TypeInfo<CustomVariableStorage>& t) {
-  t.method("ResetToDefaults", &CustomVariableStorage::ResetToDefaults);
-}
-
 }  // namespace project::dialogue

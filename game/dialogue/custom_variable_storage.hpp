@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/yarn/value.hpp"
 #include "engine/yarn/variable_storage_behaviour.hpp"
 

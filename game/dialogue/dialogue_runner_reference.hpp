@@ -11,10 +11,7 @@ class DialogueRunnerReference
                                           DialogueRunnerVariable> {
  public:
   using Reference::Reference;
-  static void reflect(engine::TypeInfo<DialogueRunnerReference>& t) {
-    t.base<common::variables::Reference<engine::Ref<engine::yarn::DialogueRunner>,
-                                        DialogueRunnerVariable>>();
-  }
+  static void reflect(engine::TypeInfo<DialogueRunnerReference>& t);
 };
 
 }  // namespace project::dialogue

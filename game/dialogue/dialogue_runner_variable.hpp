@@ -12,17 +12,13 @@ namespace project::dialogue {
 class DialogueRunnerVariable
     : public common::variables::Variable<engine::Ref<engine::yarn::DialogueRunner>> {
  public:
-  static void reflect(engine::TypeInfo<DialogueRunnerVariable>& t) {
-    t.base<common::variables::Variable<engine::Ref<engine::yarn::DialogueRunner>>>();
-  }
+  static void reflect(engine::TypeInfo<DialogueRunnerVariable>& t);
 };
 
 class DialogueRunnerVariableChangeEvent
     : public common::variables::VariableChangeEvent<engine::Ref<engine::yarn::DialogueRunner>> {
  public:
-  static void reflect(engine::TypeInfo<DialogueRunnerVariableChangeEvent>& t) {
-    t.base<common::variables::VariableChangeEvent<engine::Ref<engine::yarn::DialogueRunner>>>();
-  }
+  static void reflect(engine::TypeInfo<DialogueRunnerVariableChangeEvent>& t);
 };
 
 }  // namespace project::dialogue

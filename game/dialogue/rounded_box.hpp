@@ -1,7 +1,7 @@
 /// A plain colour box with rounded corners: the chat's bubbles and bars.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/widgets/graphic.hpp"
 
 namespace project::dialogue {
@@ -14,9 +14,7 @@ class RoundedBox final : public engine::widgets::Graphic {
 
   void paint(engine::widgets::WidgetPainter& painter) override;
 
-  static void reflect(engine::TypeInfo<RoundedBox>& t) {
-    t.base<engine::widgets::Graphic>().field("radius", &RoundedBox::radius);
-  }
+  static void reflect(engine::TypeInfo<RoundedBox>& t);
 };
 
 }  // namespace project::dialogue

@@ -1,7 +1,7 @@
 /// Breathes a graphic's alpha while it is shown: the chat's "..." while the other types.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/tween/tween.hpp"
 
@@ -18,9 +18,7 @@ class TypingPulse final : public engine::Component {
   void onEnable() override;
   void onDisable() override;
 
-  static void reflect(engine::TypeInfo<TypingPulse>& t) {
-    t.field("minAlpha", &TypingPulse::minAlpha).field("halfPeriod", &TypingPulse::halfPeriod);
-  }
+  static void reflect(engine::TypeInfo<TypingPulse>& t);
 
  private:
   engine::tween::Tween pulse_;

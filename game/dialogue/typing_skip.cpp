@@ -4,12 +4,6 @@
 
 namespace project::dialogue {
 
-void TypingSkip::reflect(engine::TypeInfo<TypingSkip>& t) {
-  t.field("speed", &TypingSkip::speed)
-      .method("StartSkip", &TypingSkip::StartSkip)
-      .method("EndSkip", &TypingSkip::EndSkip);
-}
-
 void TypingSkip::StartSkip() {
   skipping_ = true;
   app().time().setTimeScale(speed > 0 ? speed : 1);

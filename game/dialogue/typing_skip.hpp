@@ -2,7 +2,7 @@
 /// while the press lasts.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 
 namespace project::dialogue {

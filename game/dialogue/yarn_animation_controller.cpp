@@ -44,10 +44,4 @@ void YarnAnimationController::onDestroy() {
     runner->RemoveCommandHandler(_commandHandlerName);
 }
 
-void YarnAnimationController::reflect(engine::TypeInfo<YarnAnimationController>& t) {
-  t.base<ReferenceBehaviour>()
-      .field("_animator", &YarnAnimationController::_animator)
-      .field("_commandHandlerName", &YarnAnimationController::_commandHandlerName);
-}
-
 }  // namespace project::dialogue

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/anim/animator.hpp"
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/ref.hpp"
 #include "game/dialogue/dialogue_runner_reference.hpp"
 #include "game/variables/reference_behaviour.hpp"

@@ -53,8 +53,4 @@ void YarnCommandSetInt::SetInt(std::vector<std::string> words) {
   variable->SetValue(*value);
 }
 
-void YarnCommandSetInt::reflect(engine::TypeInfo<YarnCommandSetInt>& t) {
-  t.field("_stringVariable", &YarnCommandSetInt::_stringVariable);
-}
-
 }  // namespace project::dialogue

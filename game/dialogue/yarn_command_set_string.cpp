@@ -28,8 +28,4 @@ void YarnCommandSetString::SetString(std::vector<std::string> words) {
   variable->SetValue(std::move(joined));
 }
 
-void YarnCommandSetString::reflect(engine::TypeInfo<YarnCommandSetString>& t) {
-  t.field("_stringVariable", &YarnCommandSetString::_stringVariable);
-}
-
 }  // namespace project::dialogue

@@ -66,9 +66,4 @@ void YarnOutcomeController::onDestroy() {
     runner->RemoveCommandHandler(CommandHandlerName);
 }
 
-void YarnOutcomeController::reflect(engine::TypeInfo<YarnOutcomeController>& t) {
-  t.base<ReferenceBehaviour>().field("_conversationOutcome",
-                                     &YarnOutcomeController::_conversationOutcome);
-}
-
 }  // namespace project::dialogue

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/ref.hpp"
 #include "game/dialogue/dialogue_runner_reference.hpp"
 #include "game/variables/reference_behaviour.hpp"

@@ -11,10 +11,7 @@ class YarnProgramReference
                                           YarnProgramVariable> {
  public:
   using Reference::Reference;
-  static void reflect(engine::TypeInfo<YarnProgramReference>& t) {
-    t.base<common::variables::Reference<engine::Ref<engine::yarn::YarnProgram>,
-                                        YarnProgramVariable>>();
-  }
+  static void reflect(engine::TypeInfo<YarnProgramReference>& t);
 };
 
 }  // namespace project::dialogue

@@ -33,10 +33,4 @@ void YarnProgramSwitcher::OnValueChanged(const engine::Ref<engine::yarn::YarnPro
   variable->SetValue(engine::Ref<engine::yarn::DialogueRunner>(runner));
 }
 
-void YarnProgramSwitcher::reflect(engine::TypeInfo<YarnProgramSwitcher>& t) {
-  t.base<ReferenceBehaviour>()
-      .field("_dialogueRunner", &YarnProgramSwitcher::_dialogueRunner)
-      .field("_dialogueRunnerVariable", &YarnProgramSwitcher::_dialogueRunnerVariable);
-}
-
 }  // namespace project::dialogue

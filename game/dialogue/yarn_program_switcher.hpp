@@ -1,7 +1,7 @@
 /// Restarts a dialogue runner with each new program the program variable gets.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/yarn/dialogue_runner.hpp"
 #include "game/dialogue/dialogue_runner_variable.hpp"

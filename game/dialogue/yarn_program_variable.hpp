@@ -13,17 +13,13 @@ namespace project::dialogue {
 class YarnProgramVariable
     : public common::variables::Variable<engine::Ref<engine::yarn::YarnProgram>> {
  public:
-  static void reflect(engine::TypeInfo<YarnProgramVariable>& t) {
-    t.base<common::variables::Variable<engine::Ref<engine::yarn::YarnProgram>>>();
-  }
+  static void reflect(engine::TypeInfo<YarnProgramVariable>& t);
 };
 
 class YarnProgramVariableChangeEvent
     : public common::variables::VariableChangeEvent<engine::Ref<engine::yarn::YarnProgram>> {
  public:
-  static void reflect(engine::TypeInfo<YarnProgramVariableChangeEvent>& t) {
-    t.base<common::variables::VariableChangeEvent<engine::Ref<engine::yarn::YarnProgram>>>();
-  }
+  static void reflect(engine::TypeInfo<YarnProgramVariableChangeEvent>& t);
 };
 
 }  // namespace project::dialogue

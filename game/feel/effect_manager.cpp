@@ -71,19 +71,4 @@ void EffectManager::onLateTick() {
   }
 }
 
-void EffectManager::reflect(engine::TypeInfo<EffectManager>& t) {
-  t.field("incSpd", &EffectManager::incSpd)
-      .field("decSpd", &EffectManager::decSpd)
-      .field("lensMinMax", &EffectManager::lensMinMax)
-      .field("vigMinMax", &EffectManager::vigMinMax)
-      .field("bloomMinMax", &EffectManager::bloomMinMax)
-      .field("chromMinMax", &EffectManager::chromMinMax)
-      .field("colSaturation", &EffectManager::colSaturation)
-      .field("colHue", &EffectManager::colHue)
-      .field("colExpos", &EffectManager::colExpos)
-      .method("initSlowmoTime", &EffectManager::initSlowmoTime)
-      .method("doSlowmo", &EffectManager::doSlowmo)
-      .method("stopSlowMo", &EffectManager::stopSlowMo);
-}
-
 }  // namespace project

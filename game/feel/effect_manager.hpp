@@ -1,7 +1,7 @@
 /// Drives the screen's post-processing look from the time scale: the slow-motion look.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/vector.hpp"

@@ -22,11 +22,7 @@ class HapticEvent : public common::variables::EventObject {
   /// The same with the kind's number, for authored events (which pass numbers, not kinds).
   void InvokeType(int type) { Invoke(static_cast<HapticType>(type)); }
 
-  static void reflect(engine::TypeInfo<HapticEvent>& t) {
-    t.base<EventObject>()
-        .field("_type", &HapticEvent::_type)
-        .method("InvokeType", &HapticEvent::InvokeType);
-  }
+  static void reflect(engine::TypeInfo<HapticEvent>& t);
 };
 
 }  // namespace common::feedbacks::haptics

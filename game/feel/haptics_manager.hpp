@@ -26,11 +26,7 @@ class HapticsManager final : public engine::Component {
     _hapticsFeedback = hapticsFeedback;
   }
 
-  static void reflect(engine::TypeInfo<HapticsManager>& t) {
-    t.field("_feedbacks", &HapticsManager::_feedbacks)
-        .field("_playHapticEvent", &HapticsManager::_playHapticEvent)
-        .field("_hapticsFeedback", &HapticsManager::_hapticsFeedback);
-  }
+  static void reflect(engine::TypeInfo<HapticsManager>& t);
 
  private:
   engine::Ref<engine::haptics::FeedbackPlayer> _feedbacks;

@@ -57,6 +57,4 @@ void HitStop::finish() {
   waiting_ = false;
 }
 
-void HitStop::reflect(engine::TypeInfo<HitStop>&) {}
-
 }  // namespace project

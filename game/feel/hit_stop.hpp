@@ -1,7 +1,7 @@
 /// Freezes game time for a moment when something is hit, and can ease it back afterwards.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/tween/tween.hpp"

@@ -85,24 +85,4 @@ void ScreenShake::reset() {
   t.setEulerAngles({angles.x, angles.y, 0});
 }
 
-void ScreenShake::reflect(engine::TypeInfo<ScreenShake>& t) {
-  t.field("maxoffset", &ScreenShake::maxoffset)
-      .field("traumaFallOff", &ScreenShake::traumaFallOff)
-      .field("powerOfAllShakes", &ScreenShake::powerOfAllShakes)
-      .field("maxAngle", &ScreenShake::maxAngle)
-      .field("traumaAngleFallOff", &ScreenShake::traumaAngleFallOff)
-      .field("powerOfAllAngleShakes", &ScreenShake::powerOfAllAngleShakes)
-      .field("smooth", &ScreenShake::smooth)
-      .field("speed", &ScreenShake::speed)
-      .field("noiseMagnitude", &ScreenShake::noiseMagnitude)
-      .field("seedPlusMul", &ScreenShake::seedPlusMul)
-      .field("seed", &ScreenShake::seed)
-      .field("testShakeStr", &ScreenShake::testShakeStr)
-      .field("testShakeStrAngle", &ScreenShake::testShakeStrAngle)
-      .field("randTestDir", &ScreenShake::randTestDir)
-      .field("testDir", &ScreenShake::testDir)
-      .method("setInTransition", &ScreenShake::setInTransition)
-      .method("reset", &ScreenShake::reset);
-}
-
 }  // namespace project

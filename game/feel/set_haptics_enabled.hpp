@@ -16,10 +16,7 @@ class SetHapticsEnabled final
   void onStart() override;
   void OnValueChanged(const bool& oldValue, const bool& newValue) override;
 
-  static void reflect(engine::TypeInfo<SetHapticsEnabled>& t) {
-    t.base<ReferenceBehaviour<bool, common::variables::BoolVariable,
-                              common::variables::BoolReference>>();
-  }
+  static void reflect(engine::TypeInfo<SetHapticsEnabled>& t);
 };
 
 }  // namespace common::feedbacks::haptics

@@ -15,10 +15,6 @@ constexpr int kPunchVibrato = 10;
 constexpr float kPunchElasticity = 1;
 }  // namespace
 
-void Bumper::reflect(engine::TypeInfo<Bumper>& t) {
-  t.field("bounceVel", &Bumper::bounceVel).field("visuals", &Bumper::visuals);
-}
-
 void Bumper::onStart() {
   if (visuals)
     orgScale = visuals->localScale();

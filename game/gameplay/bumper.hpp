@@ -1,7 +1,7 @@
 /// A round prop that kicks away whatever body touches it and punches its model's scale.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/vector.hpp"

@@ -1,7 +1,7 @@
 /// Removes a spawned effect (sparks, slash arcs) once it has played.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 
 namespace project {
@@ -11,7 +11,7 @@ class DestroyAfter final : public engine::Component {
  public:
   float delay = 1;
 
-  static void reflect(engine::TypeInfo<DestroyAfter>& t) { t.field("delay", &DestroyAfter::delay); }
+  static void reflect(engine::TypeInfo<DestroyAfter>& t);
 
   void onStart() override;
 };

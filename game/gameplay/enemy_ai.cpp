@@ -15,24 +15,6 @@ namespace project {
 
 using engine::Vec2;
 
-void EnemyAi::reflect(engine::TypeInfo<EnemyAi>& t) {
-  t.field("behaviour", &EnemyAi::behaviour)
-      .field("state", &EnemyAi::state)
-      .field("idleToWanderLikelyhood", &EnemyAi::idleToWanderLikelyhood)
-      .field("wanderToIdleLikelyhood", &EnemyAi::wanderToIdleLikelyhood)
-      .field("chaseStartLikelyhood", &EnemyAi::chaseStartLikelyhood)
-      .field("chaseStopLikelyhood", &EnemyAi::chaseStopLikelyhood)
-      .field("touchedIgnoreDurRandMinMax", &EnemyAi::touchedIgnoreDurRandMinMax)
-      .field("chaseStartRange", &EnemyAi::chaseStartRange)
-      .field("chaseStopRange", &EnemyAi::chaseStopRange)
-      .field("wanderSpeed", &EnemyAi::wanderSpeed)
-      .field("wanderRotSpd", &EnemyAi::wanderRotSpd)
-      .field("chaseSpeed", &EnemyAi::chaseSpeed)
-      .field("overlapResolveSpd", &EnemyAi::overlapResolveSpd)
-      .field("randStartRot", &EnemyAi::randStartRot)
-      .method("stopMoving", &EnemyAi::stopMoving);
-}
-
 void EnemyAi::onCreate() {
   behaviourOrg_ = behaviour;
 }

@@ -50,46 +50,9 @@ bool checkEnemyTemplate(const engine::Ref<engine::Template>& tmpl, const std::st
 
 }  // namespace
 
-void EnemyController::Accessory::reflect(engine::TypeInfo<Accessory>& t) {
-  t.field("go", &Accessory::go)
-      .field("health", &Accessory::health)
-      .field("loseable", &Accessory::loseable)
-      .field("forwardAngle", &Accessory::forwardAngle)
-      .field("hittableDotProd", &Accessory::hittableDotProd);
-}
-
 void EnemyController::Accessory::init() {
   rb = go ? go->getComponent<engine::physics3d::RigidBody3D>() : nullptr;
   mr = go ? go->getComponent<engine::render::MeshRenderer>() : nullptr;
-}
-
-void EnemyController::reflect(engine::TypeInfo<EnemyController>& t) {
-  t.field("progressWeight", &EnemyController::progressWeight)
-      .field("killeable", &EnemyController::killeable)
-      .field("killMinReqSpd", &EnemyController::killMinReqSpd)
-      .field("deathDelay", &EnemyController::deathDelay)
-      .field("deathDelayExtraFade", &EnemyController::deathDelayExtraFade)
-      .field("maxVelocity", &EnemyController::maxVelocity)
-      .field("knockbackFeedbackMinReqSpd", &EnemyController::knockbackFeedbackMinReqSpd)
-      .field("solid", &EnemyController::solid)
-      .field("solidReflectVelMul", &EnemyController::solidReflectVelMul)
-      .field("killableDotProd", &EnemyController::killableDotProd)
-      .field("splittable", &EnemyController::splittable)
-      .field("splitPrefab", &EnemyController::splitPrefab)
-      .field("splitInvincibility", &EnemyController::splitInvincibility)
-      .field("splitVelocity", &EnemyController::splitVelocity)
-      .field("splitVelocityPlayerVelMul", &EnemyController::splitVelocityPlayerVelMul)
-      .field("doSpawn", &EnemyController::doSpawn)
-      .field("spawnPrefabs", &EnemyController::spawnPrefabs)
-      .field("spawnDist", &EnemyController::spawnDist)
-      .field("spawnVelocity", &EnemyController::spawnVelocity)
-      .field("spawnInvincibilityDur", &EnemyController::spawnInvincibilityDur)
-      .field("spawnDelayRandMinMax", &EnemyController::spawnDelayRandMinMax)
-      .field("spawnCountRandMinMax", &EnemyController::spawnCountRandMinMax)
-      .field("maxSpawns", &EnemyController::maxSpawns)
-      .field("boss", &EnemyController::boss)
-      .field("accessories", &EnemyController::accessories_)
-      .field("haptic", &EnemyController::haptic);
 }
 
 Room* EnemyController::room() const { return room_.get(); }

@@ -13,10 +13,6 @@
 
 namespace project {
 
-void EnemyManager::reflect(engine::TypeInfo<EnemyManager>& t) {
-  t.field("enemyPrefabs", &EnemyManager::enemyPrefabs);
-}
-
 void EnemyManager::onStart() {
   game = getComponent<GameManager>();
   if (!game)

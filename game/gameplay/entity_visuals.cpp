@@ -76,25 +76,6 @@ EntityVisuals::EntityVisuals()
       slash4Hash_(engine::anim::Animator::hash("slash4")),
       punchHash_(engine::anim::Animator::hash("punch")) {}
 
-void EntityVisuals::reflect(engine::TypeInfo<EntityVisuals>& t) {
-  t.field("visuals", &EntityVisuals::visuals)
-      .field("rotSpd", &EntityVisuals::rotSpd)
-      .field("walkSpdVelMul", &EntityVisuals::walkSpdVelMul)
-      .field("slashParticPrefab", &EntityVisuals::slashParticPrefab)
-      .field("slashParticPrefab2", &EntityVisuals::slashParticPrefab2)
-      .field("sparksParticPrefab", &EntityVisuals::sparksParticPrefab)
-      .field("bloodPartic", &EntityVisuals::bloodPartic)
-      .field("bloodStainPrefab", &EntityVisuals::bloodStainPrefab)
-      .field("entityMesh", &EntityVisuals::entityMesh)
-      .field("accesoryMeshes", &EntityVisuals::accesoryMeshes)
-      .field("fadeAccesoryMaterial", &EntityVisuals::fadeAccesoryMaterial)
-      .field("meshToSlice", &EntityVisuals::meshToSlice)
-      .field("sliceInnerMat", &EntityVisuals::sliceInnerMat)
-      .field("stretchVelMinMax", &EntityVisuals::stretchVelMinMax)
-      .field("stretchVelMulti", &EntityVisuals::stretchVelMulti)
-      .field("noticeImg", &EntityVisuals::noticeImg);
-}
-
 Quat EntityVisuals::facingRotation(Vec2 dir) {
   return Quat::euler(0, 0, std::atan2(dir.y, dir.x) * 57.29578f + 90);
 }

@@ -6,10 +6,6 @@
 
 namespace project {
 
-void FollowTarget::reflect(engine::TypeInfo<FollowTarget>& t) {
-  t.field("target", &FollowTarget::target);
-}
-
 void FollowTarget::onStart() {
   if (!target) {
     engine::Log::error("FollowTarget on \"" + sceneObject().name() + "\": target is not set");

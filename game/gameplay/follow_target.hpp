@@ -1,7 +1,7 @@
 /// Keeps an object at the offset it started with from another object (a shadow, a marker).
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/vector.hpp"

@@ -36,10 +36,6 @@ T* findInLevel(const engine::Component& self) {
 
 }  // namespace
 
-void GameManager::reflect(engine::TypeInfo<GameManager>& t) {
-  t.field("rooms", &GameManager::rooms_);
-}
-
 void GameManager::onStart() {
   const std::string who = "GameManager on \"" + sceneObject().name() + "\": ";
   ui = findInLevel<ui::UIManager>(*this);

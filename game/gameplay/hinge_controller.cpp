@@ -9,12 +9,6 @@
 
 namespace project {
 
-void HingeController::reflect(engine::TypeInfo<HingeController>& t) {
-  t.field("tryToClose", &HingeController::tryToClose)
-      .field("closeForce", &HingeController::closeForce)
-      .field("closeDistMul", &HingeController::closeDistMul);
-}
-
 void HingeController::onStart() {
   hinge = getComponent<engine::physics2d::HingeJoint2D>();
   orgRot = transform().rotation().z;

@@ -1,7 +1,7 @@
 /// Drives a hinged prop (a swinging door) back to the rotation it started at.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 

@@ -12,10 +12,6 @@ namespace project {
 using engine::Quat;
 using engine::Vec3;
 
-void LookAtCamera::reflect(engine::TypeInfo<LookAtCamera>& t) {
-  t.field("_camera", &LookAtCamera::_camera);
-}
-
 Quat LookAtCamera::lookRotation(Vec3 forward, Vec3 up) {
   const Vec3 f = forward.normalized();
   if (f.sqrLength() == 0) return Quat::identity();

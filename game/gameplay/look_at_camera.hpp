@@ -1,7 +1,7 @@
 /// Turns an object to face a camera every frame (labels, markers, billboards).
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/quaternion.hpp"
 #include "engine/core/ref.hpp"

@@ -14,15 +14,6 @@ namespace tw = engine::tween;
 using engine::Vec2;
 using engine::Vec3;
 
-void MovingObject::reflect(engine::TypeInfo<MovingObject>& t) {
-  t.field("movement", &MovingObject::movement)
-      .field("direction", &MovingObject::direction)
-      .field("speed", &MovingObject::speed)
-      .field("distance", &MovingObject::distance)
-      .field("anim", &MovingObject::anim)
-      .field("rotateSpeed", &MovingObject::rotateSpeed);
-}
-
 void MovingObject::onStart() {
   rb = getComponent<engine::physics2d::RigidBody2D>();
   startPos = transform().position();

@@ -1,7 +1,7 @@
 /// A platform or obstacle that moves back and forth along an axis, or spins in place.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/vector.hpp"

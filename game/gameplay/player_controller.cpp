@@ -31,17 +31,6 @@ bool finite(Vec2 v) {
 }
 }  // namespace
 
-void PlayerController::reflect(engine::TypeInfo<PlayerController>& t) {
-  t.field("keptVelocity", &PlayerController::keptVelocity)
-      .field("maxVelocity", &PlayerController::maxVelocity)
-      .field("killVelocityGainFlat", &PlayerController::killVelocityGainFlat)
-      .field("killVelocityKeepMinMax", &PlayerController::killVelocityKeepMinMax)
-      .field("stopSlashVelocity", &PlayerController::stopSlashVelocity)
-      .method("receiveKill", &PlayerController::receiveKill)
-      .method("ignoreCollision", &PlayerController::ignoreCollision)
-      .method<bool>("noClip", &PlayerController::noClip);
-}
-
 void PlayerController::onStart() {
   rb_ = getComponent<engine::physics2d::RigidBody2D>();
   coll_ = getComponent<engine::physics2d::Collider2D>();

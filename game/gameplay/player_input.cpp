@@ -57,39 +57,6 @@ bool PlayerInput::writeInputType(std::string_view name) {
   return false;
 }
 
-void PlayerInput::reflect(engine::TypeInfo<PlayerInput>& t) {
-  t.field("haptic", &PlayerInput::haptic)
-      .field("typePerm", &PlayerInput::typePerm)
-      .field("inputOnlyOnPlayer", &PlayerInput::inputOnlyOnPlayer)
-      .field("playerRadius", &PlayerInput::playerRadius)
-      .field("timeToQualifyAsDrag", &PlayerInput::timeToQualifyAsDrag)
-      .field("moveSpeedAction", &PlayerInput::moveSpeedAction)
-      .field("moveSpeedActionDistMul", &PlayerInput::moveSpeedActionDistMul)
-      .field("moveSpeedActionMinMax", &PlayerInput::moveSpeedActionMinMax)
-      .field("moveSpeedDeltaIdle", &PlayerInput::moveSpeedDeltaIdle)
-      .field("moveSpeedDeltaSwipe", &PlayerInput::moveSpeedDeltaSwipe)
-      .field("allowActionNonReleaseSwipe", &PlayerInput::allowActionNonReleaseSwipe)
-      .field("swipeDelay", &PlayerInput::swipeDelay)
-      .field("moveSpeedTacticalDistMul", &PlayerInput::moveSpeedTacticalDistMul)
-      .field("moveSpeedTacticalAccurate", &PlayerInput::moveSpeedTacticalAccurate)
-      .field("moveSpeedTacticalMinMax", &PlayerInput::moveSpeedTacticalMinMax)
-      .field("abortTacticalIfLineLessThan", &PlayerInput::abortTacticalIfLineLessThan)
-      .field("tacticalDragMul", &PlayerInput::tacticalDragMul)
-      .field("tacticalIndicationMul", &PlayerInput::tacticalIndicationMul)
-      .field("tacticalSlowMo", &PlayerInput::tacticalSlowMo)
-      .field("moveSpeedMixedAction", &PlayerInput::moveSpeedMixedAction)
-      .field("consecIdleDelta", &PlayerInput::consecIdleDelta)
-      .field("consecSwipeDelta", &PlayerInput::consecSwipeDelta)
-      .field("consecSwipeDelay", &PlayerInput::consecSwipeDelay)
-      .field("consecSwipeDotProd", &PlayerInput::consecSwipeDotProd)
-      .field("consecLineMinDist", &PlayerInput::consecLineMinDist)
-      .field("consecCancelTimer", &PlayerInput::consecCancelTimer)
-      .field("consecCancelVel", &PlayerInput::consecCancelVel)
-      .field("consecCancelDist", &PlayerInput::consecCancelDist)
-      .field("consecExtraSpdMul", &PlayerInput::consecExtraSpdMul)
-      .method("swapInput", &PlayerInput::swapInput);
-}
-
 void PlayerInput::onCreate() {
   const std::string who = "PlayerInput on \"" + sceneObject().name() + "\": ";
   int value = 0;

@@ -51,25 +51,6 @@ Quat lookRotation(Vec3 forward, Vec3 up) {
 }
 }  // namespace
 
-void PlayerVisuals::reflect(engine::TypeInfo<PlayerVisuals>& t) {
-  t.field("line", &PlayerVisuals::line_)
-      .field("lineDepth", &PlayerVisuals::lineDepth)
-      .field("verts", &PlayerVisuals::verts)
-      .field("lineFadeDist", &PlayerVisuals::lineFadeDist)
-      .field("trailPlayer", &PlayerVisuals::trailPlayer)
-      .field("trailSword", &PlayerVisuals::trailSword)
-      .field("trailSwordTimeDash", &PlayerVisuals::trailSwordTimeDash)
-      .field("trailSwordTimeKill", &PlayerVisuals::trailSwordTimeKill)
-      .field("trailSwordTimeDecay", &PlayerVisuals::trailSwordTimeDecay)
-      .field("trailSwordPartic", &PlayerVisuals::trailSwordPartic)
-      .field("trailSwordIdle", &PlayerVisuals::trailSwordIdle)
-      .field("trailSwordDash", &PlayerVisuals::trailSwordDash)
-      .field("trailSwordSlash", &PlayerVisuals::trailSwordSlash)
-      .field("collisionParticPrefab", &PlayerVisuals::collisionParticPrefab)
-      .field("minColVel", &PlayerVisuals::minColVel)
-      .field("particPosOffsetZ", &PlayerVisuals::particPosOffsetZ);
-}
-
 void PlayerVisuals::onStart() {
   const std::string who = "PlayerVisuals on \"" + sceneObject().name() + "\": ";
   if (!line_) engine::Log::error(who + "no line; the aim is not shown");

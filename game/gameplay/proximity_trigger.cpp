@@ -10,16 +10,6 @@
 
 namespace project {
 
-void ProximityTrigger::reflect(engine::TypeInfo<ProximityTrigger>& t) {
-  t.field("_distance", &ProximityTrigger::_distance)
-      .field("_target", &ProximityTrigger::_target)
-      .field("_onTrigger", &ProximityTrigger::_onTrigger)
-      .field("_triggerAutomatically", &ProximityTrigger::_triggerAutomatically)
-      .field("_activated", &ProximityTrigger::_activated)
-      .field("_triggered", &ProximityTrigger::_triggered)
-      .method("Activate", &ProximityTrigger::Activate);
-}
-
 void ProximityTrigger::onStart() {
   // One that fires automatically on activation never needs to watch.
   if (_triggerAutomatically) return;

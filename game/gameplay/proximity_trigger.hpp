@@ -1,7 +1,7 @@
 /// Fires an authored event once a watched object comes close, after it has been switched on.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/authored_event.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"

@@ -32,15 +32,6 @@ bool holds(const MaterialList& mats, const engine::render::Material* m) {
 
 }  // namespace
 
-void Room::reflect(engine::TypeInfo<Room>& t) {
-  t.field("startRoom", &Room::startRoom)
-      .field("enemyParent", &Room::enemyParent)
-      .field("exitPos", &Room::exitPos_)
-      .field("startPos", &Room::startPos_)
-      .field("groundMats", &Room::groundMats)
-      .field("wallMats", &Room::wallMats);
-}
-
 void Room::onStart() {
   setUp();
 }

@@ -19,10 +19,6 @@ constexpr char kNotOrthographic[] =
     "Camera.main is not Orthographic, failed to create edge colliders";
 }  // namespace
 
-void ScreenEdgeColliders::reflect(engine::TypeInfo<ScreenEdgeColliders>& t) {
-  t.field("doUpdate", &ScreenEdgeColliders::doUpdate);
-}
-
 engine::Camera* ScreenEdgeColliders::orthographicMain(bool creating) {
   engine::Camera* camera = engine::Camera::main();
   if (!camera) {

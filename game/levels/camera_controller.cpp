@@ -134,8 +134,4 @@ void CameraController::OnValueChanged(const engine::Ref<engine::yarn::DialogueRu
       });
 }
 
-void CameraController::reflect(engine::TypeInfo<CameraController>& t) {
-  t.base<ReferenceBehaviour>().field("_stateDrivenCamera", &CameraController::_stateDrivenCamera);
-}
-
 }  // namespace project

@@ -15,8 +15,4 @@ void CameraVariableSetter::onStart() {
   variable->SetValue(engine::Ref<engine::Camera>(sceneObject().getComponent<engine::Camera>()));
 }
 
-void CameraVariableSetter::reflect(engine::TypeInfo<CameraVariableSetter>& t) {
-  t.field("_cameraVariable", &CameraVariableSetter::_cameraVariable);
-}
-
 }  // namespace project

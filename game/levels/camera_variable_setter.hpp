@@ -1,7 +1,7 @@
 /// Publishes the camera of its object, so that objects in other scenes can find it.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "game/variables/camera_variable.hpp"

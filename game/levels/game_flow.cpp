@@ -35,44 +35,6 @@ engine::Ref<GameFlow>& instance() {
 }
 }  // namespace
 
-void GameFlow::reflect(engine::TypeInfo<GameFlow>& t) {
-  t.field("levelList", &GameFlow::levelList)
-      .field("levelIndex", &GameFlow::levelIndex)
-      .field("allowActivation", &GameFlow::allowActivation)
-      .field("levelsWonStore", &GameFlow::levelsWonStore)
-      .field("resumeLevelStore", &GameFlow::resumeLevelStore)
-      .field("chatGiftStore", &GameFlow::chatGiftStore)
-      .field("coins", &GameFlow::coins)
-      .field("skins", &GameFlow::skins)
-      .field("chatOutcome", &GameFlow::chatOutcome)
-      .field("levelLoaderPrefab", &GameFlow::levelLoaderPrefab)
-      .field("fade", &GameFlow::fade)
-      .field("settingsPanel", &GameFlow::settingsPanel)
-      .field("homeScene", &GameFlow::homeScene)
-      .field("mapScene", &GameFlow::mapScene)
-      .field("shopScene", &GameFlow::shopScene)
-      .field("coinsPerKill", &GameFlow::coinsPerKill)
-      .field("coinsPerComboStep", &GameFlow::coinsPerComboStep)
-      .field("firstWinCoins", &GameFlow::firstWinCoins)
-      .field("replayWinCoins", &GameFlow::replayWinCoins)
-      .field("chatGiftCoins", &GameFlow::chatGiftCoins)
-      .field("fadeSeconds", &GameFlow::fadeSeconds)
-      .method("Play", &GameFlow::Play)
-      .method("OpenLevelMap", &GameFlow::OpenLevelMap)
-      .method("OpenShop", &GameFlow::OpenShop)
-      .method("OpenSettings", &GameFlow::OpenSettings)
-      .method("CloseSettings", &GameFlow::CloseSettings)
-      .method("GoHome", &GameFlow::GoHome)
-      .method("Back", &GameFlow::Back)
-      .method("Quit", &GameFlow::Quit)
-      .method<std::int32_t>("PlayLevel", &GameFlow::PlayLevel)
-      .method("NextLevel", &GameFlow::NextLevel)
-      .method("RestartLevel", &GameFlow::RestartLevel)
-      .method("ChatFinished", &GameFlow::ChatFinished)
-      .method<std::int32_t>("ReplayChat", &GameFlow::ReplayChat)
-      .method("ResetProgress", &GameFlow::ResetProgress);
-}
-
 GameFlow* GameFlow::current() {
   return instance().get();
 }

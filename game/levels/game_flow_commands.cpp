@@ -10,17 +10,6 @@ void forward() {
 }
 }  // namespace
 
-void GameFlowCommands::reflect(engine::TypeInfo<GameFlowCommands>& t) {
-  t.method("Back", &GameFlowCommands::Back)
-      .method("GoHome", &GameFlowCommands::GoHome)
-      .method("Play", &GameFlowCommands::Play)
-      .method("OpenLevelMap", &GameFlowCommands::OpenLevelMap)
-      .method("OpenShop", &GameFlowCommands::OpenShop)
-      .method("OpenSettings", &GameFlowCommands::OpenSettings)
-      .method("NextLevel", &GameFlowCommands::NextLevel)
-      .method("ChatFinished", &GameFlowCommands::ChatFinished);
-}
-
 void GameFlowCommands::Back() {
   forward<&GameFlow::Back>();
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 
 namespace project::level_management {

@@ -6,17 +6,6 @@
 
 namespace project::level_management {
 
-void LevelList::Chapter::reflect(engine::TypeInfo<Chapter>& t) {
-  t.field("name", &Chapter::name)
-      .field("levels", &Chapter::levels)
-      .field("titles", &Chapter::titles)
-      .field("chat", &Chapter::chat);
-}
-
-void LevelList::reflect(engine::TypeInfo<LevelList>& t) {
-  t.field("chapters", &LevelList::chapters_).field("randomPool", &LevelList::randomPool_);
-}
-
 void LevelList::onLoad() {
   ordered_.clear();
   for (const Chapter& c : chapters_) {

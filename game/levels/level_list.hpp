@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/assets/asset.hpp"
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 
 namespace project::level_management {
 

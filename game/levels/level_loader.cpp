@@ -10,17 +10,6 @@
 
 namespace project {
 
-void LevelLoader::reflect(engine::TypeInfo<LevelLoader>& t) {
-  t.base<ReferenceBehaviour>()
-      .field("_levelLoadedSinceGameLaunch", &LevelLoader::_levelLoadedSinceGameLaunch)
-      .field("_allowSceneActivation", &LevelLoader::_allowSceneActivation)
-      .field("_progress", &LevelLoader::_progress)
-      .field("_levelScenes", &LevelLoader::_levelScenes)
-      .field("_randomLevelScenes", &LevelLoader::_randomLevelScenes)
-      .field("_levelList", &LevelLoader::_levelList)
-      .method<std::int32_t>("LoadLevel", &LevelLoader::LoadLevel);
-}
-
 void LevelLoader::resetForTests() {
   loadSceneOperation_.reset();
   unloadSceneOperation_.reset();

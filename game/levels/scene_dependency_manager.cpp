@@ -5,11 +5,6 @@
 
 namespace project {
 
-void SceneDependencyManager::reflect(engine::TypeInfo<SceneDependencyManager>& t) {
-  t.field("_requiredScenes", &SceneDependencyManager::_requiredScenes)
-      .field("_loadProgress", &SceneDependencyManager::_loadProgress);
-}
-
 void SceneDependencyManager::onEnable() {
   engine::SceneManager& scenes = app().scenes();
   for (std::size_t i = 0; i < _requiredScenes.size(); ++i) {

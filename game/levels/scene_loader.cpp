@@ -7,16 +7,6 @@
 
 namespace project {
 
-void SceneLoader::reflect(engine::TypeInfo<SceneLoader>& t) {
-  t.field("_sceneName", &SceneLoader::_sceneName)
-      .field("_loadSceneMode", &SceneLoader::_loadSceneMode)
-      .field("_preload", &SceneLoader::_preload)
-      .method("Preload", &SceneLoader::Preload)
-      .method("AllowSceneActivation", &SceneLoader::AllowSceneActivation)
-      .method("Load", static_cast<void (SceneLoader::*)()>(&SceneLoader::Load))
-      .method<float>("Load", &SceneLoader::Load);
-}
-
 void SceneLoader::onStart() {
   if (_preload) Preload();
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/scene_manager.hpp"
 

@@ -5,10 +5,6 @@
 
 namespace project {
 
-void SceneUnloader::reflect(engine::TypeInfo<SceneUnloader>& t) {
-  t.method("UnloadScene", &SceneUnloader::UnloadScene);
-}
-
 void SceneUnloader::UnloadScene() {
   if (_unloadOperation && !_unloadOperation->isDone()) return;
   // Nothing waits on it here: the unload takes this component with its scene.

@@ -18,8 +18,4 @@ void SetCanvasCamera::OnValueChanged(const engine::Ref<engine::Camera>& /*oldVal
   canvas->setWorldCamera(newValue.get());
 }
 
-void SetCanvasCamera::reflect(engine::TypeInfo<SetCanvasCamera>& t) {
-  t.base<ReferenceBehaviour>().field("_canvas", &SetCanvasCamera::_canvas);
-}
-
 }  // namespace project

@@ -1,7 +1,7 @@
 /// Makes a canvas use the camera a reference holds (often one published from another scene).
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "game/variables/camera_reference.hpp"

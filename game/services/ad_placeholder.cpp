@@ -32,15 +32,6 @@ void setActive(engine::widgets::Button* button, bool active) {
 }
 }  // namespace
 
-void AdPlaceholder::reflect(engine::TypeInfo<AdPlaceholder>& t) {
-  t.field("_countdownText", &AdPlaceholder::_countdownText)
-      .field("_skipButton", &AdPlaceholder::_skipButton)
-      .field("_closeButton", &AdPlaceholder::_closeButton)
-      .field("_countdownSeconds", &AdPlaceholder::_countdownSeconds)
-      .method("Skip", &AdPlaceholder::Skip)
-      .method("Close", &AdPlaceholder::Close);
-}
-
 AdPlaceholder* AdPlaceholder::Showing() {
   AdPlaceholder* shown = onScreen().get();
   return shown && shown->showing_ ? shown : nullptr;

@@ -25,12 +25,6 @@ velloro_internal::AdvertisementManager& internal() {
 }
 }  // namespace
 
-void AdvertisementManager::reflect(engine::TypeInfo<AdvertisementManager>& t) {
-  t.method("Initialize", &AdvertisementManager::Initialize)
-      .method("ShowTestSuite", &AdvertisementManager::ShowTestSuite)
-      .method("HideBanner", &AdvertisementManager::HideBanner);
-}
-
 void AdvertisementManager::onCreate() {
   live() = this;
   auto* tmpl = engine::Resources::load<engine::Template>(kBackdropTemplate);

@@ -1,7 +1,7 @@
 /// Reports the level's start, win and loss to the publisher's analytics layer.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 
 namespace project {
@@ -17,11 +17,7 @@ class InGameAnalytics final : public engine::Component {
   int levelNumber() const;
   bool reports() const;
 
-  static void reflect(engine::TypeInfo<InGameAnalytics>& t) {
-    t.method("SendLevelStart", &InGameAnalytics::SendLevelStart)
-        .method("SendLevelWon", &InGameAnalytics::SendLevelWon)
-        .method("SendLevelLoss", &InGameAnalytics::SendLevelLoss);
-  }
+  static void reflect(engine::TypeInfo<InGameAnalytics>& t);
 };
 
 }  // namespace project

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/assets/asset.hpp"
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 
 namespace velloro_sdk {
 
@@ -17,10 +17,7 @@ class VelloroCustomConstants : public engine::Asset {
   /// Pixels of the banner's backdrop.
   int BannerHeight = 200;
 
-  static void reflect(engine::TypeInfo<VelloroCustomConstants>& t) {
-    t.field("InterstitialDelay", &VelloroCustomConstants::InterstitialDelay)
-        .field("BannerHeight", &VelloroCustomConstants::BannerHeight);
-  }
+  static void reflect(engine::TypeInfo<VelloroCustomConstants>& t);
 };
 
 }  // namespace velloro_sdk

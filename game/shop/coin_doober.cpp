@@ -37,11 +37,6 @@ engine::Vec3 rootOffset(const engine::Template& tmpl) {
 
 }  // namespace
 
-void CoinDoober::reflect(engine::TypeInfo<CoinDoober>& t) {
-  t.field("_coinsCollectionInterval", &CoinDoober::_coinsCollectionInterval)
-      .field("_coinPrefab", &CoinDoober::_coinPrefab);
-}
-
 void CoinDoober::onStart() {
   // Made once and reused between coins.
   _collectCoinsDelay = engine::seconds(_coinsCollectionInterval);

@@ -5,16 +5,6 @@
 
 namespace project {
 
-void CoinReward::reflect(engine::TypeInfo<CoinReward>& t) {
-  t.field("_coinDoober", &CoinReward::_coinDoober)
-      .field("_source", &CoinReward::_source)
-      .field("_target", &CoinReward::_target)
-      .field("_balance", &CoinReward::_balance)
-      .field("_amount", &CoinReward::_amount)
-      .method("Play", &CoinReward::Play)
-      .method<std::int32_t>("Give", &CoinReward::Give);
-}
-
 void CoinReward::Play() {
   CoinDoober* doober = _coinDoober.get();
   engine::Transform* source = _source.get();

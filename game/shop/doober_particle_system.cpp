@@ -10,16 +10,6 @@ namespace project {
 
 using engine::widgets::Canvas;
 
-void DooberParticleSystem::reflect(engine::TypeInfo<DooberParticleSystem>& t) {
-  t.field("_particleSystem", &DooberParticleSystem::_particleSystem)
-      .field("_onParticleReachedTarget", &DooberParticleSystem::_onParticleReachedTarget)
-      .field("_targetFollowTransform", &DooberParticleSystem::_targetFollowTransform)
-      .field("_target", &DooberParticleSystem::_target)
-      .field("_camera", &DooberParticleSystem::_camera)
-      .field("_cameraDistance", &DooberParticleSystem::_cameraDistance)
-      .method("Emit", &DooberParticleSystem::Emit);
-}
-
 void DooberParticleSystem::onEnable() {
   // Arrivals at the system's target count as the collision messages do.
   if (engine::render::ParticleSystem* ps = _particleSystem.get()) {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/authored_event.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"

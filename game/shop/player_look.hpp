@@ -1,7 +1,7 @@
 /// The colours that make one skin's player: body, head, visor, blade, trails and hit effects.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/color.hpp"
 
 namespace project {
@@ -20,17 +20,7 @@ struct PlayerLook {
   engine::Color slash{1, 1, 1, 0.9f};              ///< the arc over a slashed enemy
   engine::Color sparks{1.f, 0.886f, 0.478f};       ///< its sparks, and those of a hard bump
 
-  static void reflect(engine::TypeInfo<PlayerLook>& t) {
-    t.field("body", &PlayerLook::body)
-        .field("head", &PlayerLook::head)
-        .field("visor", &PlayerLook::visor)
-        .field("blade", &PlayerLook::blade)
-        .field("bodyTrail", &PlayerLook::bodyTrail)
-        .field("swordTrail", &PlayerLook::swordTrail)
-        .field("swordSparks", &PlayerLook::swordSparks)
-        .field("slash", &PlayerLook::slash)
-        .field("sparks", &PlayerLook::sparks);
-  }
+  static void reflect(engine::TypeInfo<PlayerLook>& t);
 };
 
 }  // namespace project

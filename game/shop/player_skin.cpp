@@ -25,17 +25,6 @@ void recolorTrail(engine::render::TrailRenderer* trail, engine::Color c) {
 
 }  // namespace
 
-void PlayerSkin::reflect(engine::TypeInfo<PlayerSkin>& t) {
-  t.field("_selectedSkin", &PlayerSkin::_selectedSkin)
-      .field("_body", &PlayerSkin::_body)
-      .field("_head", &PlayerSkin::_head)
-      .field("_visor", &PlayerSkin::_visor)
-      .field("_blade", &PlayerSkin::_blade)
-      .field("_bodyTrail", &PlayerSkin::_bodyTrail)
-      .field("_swordTrail", &PlayerSkin::_swordTrail)
-      .field("_swordSparks", &PlayerSkin::_swordSparks);
-}
-
 Skin* PlayerSkin::Wearable(const Skin::SkinVariableBase* selection) {
   if (!selection) return nullptr;
   Skin* selected = selection->Value().get();

@@ -18,24 +18,6 @@ void reportMissing(const Skin& skin, const char* field, const char* operation, b
 
 }  // namespace
 
-void Skin::reflect(engine::TypeInfo<Skin>& t) {
-  t.field("_playerPrefab", &Skin::_playerPrefab)
-      .field("_skinSelectionPrefab", &Skin::_skinSelectionPrefab)
-      .field("_unlockedByDefault", &Skin::_unlockedByDefault)
-      .field("_skinSelectionPreviewSprite", &Skin::_skinSelectionPreviewSprite)
-      .field("_purchaseCurrency", &Skin::_purchaseCurrency)
-      .field("_cost", &Skin::_cost)
-      .field("_selectedSkin", &Skin::_selectedSkin)
-      .field("_selectedSkinPreview", &Skin::_selectedSkinPreview)
-      .field("_isBuyable", &Skin::_isBuyable)
-      .field("_look", &Skin::_look)
-      .method("Unlock", &Skin::Unlock)
-      .method("Select", &Skin::Select)
-      .method("Preview", &Skin::Preview)
-      .method("ForceUnlock", &Skin::ForceUnlock)
-      .method("ResetLocked", &Skin::ResetLocked);
-}
-
 bool Skin::IsUnlocked() const {
   engine::ObscuredPreferenceStore* store = detail::obscuredStore("Skin", *this, noStoreReported_);
   if (!store) return _unlockedByDefault;

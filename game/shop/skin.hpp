@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/assets/asset.hpp"
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/assets/template.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/ref.hpp"

@@ -18,22 +18,6 @@
 
 namespace project {
 
-void SkinCard::reflect(engine::TypeInfo<SkinCard>& t) {
-  t.field("_skin", &SkinCard::_skin)
-      .field("_selectedSkin", &SkinCard::_selectedSkin)
-      .field("_priceText", &SkinCard::_priceText)
-      .field("_selectText", &SkinCard::_selectText)
-      .field("_buyButton", &SkinCard::_buyButton)
-      .field("_selectedMark", &SkinCard::_selectedMark)
-      .field("_previewAnchor", &SkinCard::_previewAnchor)
-      .field("_previewSize", &SkinCard::_previewSize)
-      .field("_previewCentre", &SkinCard::_previewCentre)
-      .field("_previewDepth", &SkinCard::_previewDepth)
-      .field("_previewTilt", &SkinCard::_previewTilt)
-      .field("_previewSpin", &SkinCard::_previewSpin)
-      .method("Refresh", &SkinCard::Refresh);
-}
-
 void SkinCard::onEnable() {
   if (Skin* skin = _skin.get()) {
     listenedSkin_ = skin;

@@ -9,9 +9,7 @@ namespace project {
 
 class SkinCollection : public common::variables::Collection<engine::Ref<Skin>> {
  public:
-  static void reflect(engine::TypeInfo<SkinCollection>& t) {
-    t.base<common::variables::Collection<engine::Ref<Skin>>>();
-  }
+  static void reflect(engine::TypeInfo<SkinCollection>& t);
 };
 
 }  // namespace project

@@ -31,9 +31,7 @@ class SkinVariable : public Skin::SkinVariableBase {
   std::string Key() const { return "PREFS_SKIN" + name(); }
   const std::vector<engine::Ref<Skin>>& Skins() const { return _skins; }
 
-  static void reflect(engine::TypeInfo<SkinVariable>& t) {
-    t.base<Skin::SkinVariableBase>().field("_skins", &SkinVariable::_skins);
-  }
+  static void reflect(engine::TypeInfo<SkinVariable>& t);
 
  protected:
   std::vector<engine::Ref<Skin>> _skins;
@@ -46,9 +44,7 @@ class SkinVariable : public Skin::SkinVariableBase {
 /// Follows the selected skin (or any `Variable<Skin>`).
 class SkinVariableChangeEvent : public common::variables::VariableChangeEvent<engine::Ref<Skin>> {
  public:
-  static void reflect(engine::TypeInfo<SkinVariableChangeEvent>& t) {
-    t.base<common::variables::VariableChangeEvent<engine::Ref<Skin>>>();
-  }
+  static void reflect(engine::TypeInfo<SkinVariableChangeEvent>& t);
 };
 
 }  // namespace project

@@ -14,14 +14,6 @@ constexpr int kBumpVibrato = 2;
 constexpr float kBumpElasticity = 1;
 }  // namespace
 
-void ClickReceiver::reflect(engine::TypeInfo<ClickReceiver>& t) {
-  t.field("_bumpScale", &ClickReceiver::_bumpScale)
-      .field("_callback", &ClickReceiver::_callback)
-      .field("_eventsToTrigger", &ClickReceiver::_eventsToTrigger)
-      .field("_triggered", &ClickReceiver::_triggered)
-      .method("Trigger", &ClickReceiver::Trigger);
-}
-
 void ClickReceiver::Trigger() {
   _triggered = true;
   _callback.invoke();

@@ -9,15 +9,6 @@
 
 namespace project {
 
-void CountdownTimer::reflect(engine::TypeInfo<CountdownTimer>& t) {
-  t.field("_timeLeft", &CountdownTimer::_timeLeft)
-      .field("_isCounting", &CountdownTimer::_isCounting)
-      .field("_onTimeElapsed", &CountdownTimer::_onTimeElapsed)
-      .method("StartCounting", &CountdownTimer::StartCounting)
-      .method("Pause", &CountdownTimer::Pause)
-      .method("Resume", &CountdownTimer::Resume);
-}
-
 void CountdownTimer::StartCounting(float time) {
   if (_timeLeft) _timeLeft->SetValue(time);
   _isCounting = true;

@@ -1,7 +1,7 @@
 /// Counts a float variable down to zero in game time and raises an event object when time is up.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "game/variables/event_object.hpp"

@@ -2,14 +2,6 @@
 
 namespace project {
 
-void HoldReceiver::reflect(engine::TypeInfo<HoldReceiver>& t) {
-  t.field("_onItemHold", &HoldReceiver::_onItemHold)
-      .field("_onItemHoldStart", &HoldReceiver::_onItemHoldStart)
-      .field("_onItemHoldEnd", &HoldReceiver::_onItemHoldEnd)
-      .field("startHold", &HoldReceiver::startHold)
-      .field("endHold", &HoldReceiver::endHold);
-}
-
 void HoldReceiver::onPointerDown() {
   _isHeld = true;
   startHold.invoke();

@@ -13,10 +13,6 @@ namespace project::ui {
 
 using level_management::GameFlow;
 
-void HomeScreen::reflect(engine::TypeInfo<HomeScreen>& t) {
-  t.field("coins", &HomeScreen::coins).field("coinSprite", &HomeScreen::coinSprite);
-}
-
 void HomeScreen::onCreate() {
   engine::Transform& root = transform();
   kit::panel(root, "Backdrop", kit::Place::fill(), kit::kBackdrop);

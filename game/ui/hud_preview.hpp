@@ -2,7 +2,7 @@
 /// playing a level through.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 
 namespace project::ui {
@@ -16,12 +16,7 @@ class HudPreview final : public engine::Component {
   float comboAt = -1;
   int comboSlashes = 0;
 
-  static void reflect(engine::TypeInfo<HudPreview>& t) {
-    t.field("clearedRoomAt", &HudPreview::clearedRoomAt)
-        .field("gameOverAt", &HudPreview::gameOverAt)
-        .field("comboAt", &HudPreview::comboAt)
-        .field("comboSlashes", &HudPreview::comboSlashes);
-  }
+  static void reflect(engine::TypeInfo<HudPreview>& t);
 
   void onFrameTick() override;
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 
@@ -19,7 +19,7 @@ class LevelMapScreen final : public engine::Component {
  public:
   enum class LevelState { Won, Next, Locked };
 
-  static void reflect(engine::TypeInfo<LevelMapScreen>&) {}
+  static void reflect(engine::TypeInfo<LevelMapScreen>&);
 
   /// The button of level `number` (from 1), null past the map.
   engine::widgets::Button* levelButton(int number) const;

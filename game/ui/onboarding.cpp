@@ -45,12 +45,6 @@ void setShown(engine::Component* c, bool shown) {
 
 }  // namespace
 
-void Onboarding::reflect(engine::TypeInfo<Onboarding>& t) {
-  t.field("tutFinger", &Onboarding::tutFinger)
-      .field("text", &Onboarding::text)
-      .method("stop", &Onboarding::stop);
-}
-
 void Onboarding::onCreate() {
   const std::string where =
       "Onboarding on '" + sceneObject().name() + "' (scene '" + scene().name() + "'): ";

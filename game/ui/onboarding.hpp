@@ -1,7 +1,7 @@
 /// The hand that acts out a level's gesture over the first levels until the player drags.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/vector.hpp"

@@ -2,7 +2,7 @@
 /// are read-only (a key that cannot be read, a save folder that cannot be written).
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 
@@ -19,7 +19,7 @@ class SaveNotice final : public engine::Component {
  public:
   engine::Ref<engine::SceneObject> notice;
 
-  static void reflect(engine::TypeInfo<SaveNotice>& t) { t.field("notice", &SaveNotice::notice); }
+  static void reflect(engine::TypeInfo<SaveNotice>& t);
 
   void onCreate() override;
   void onEnable() override;

@@ -15,14 +15,6 @@ namespace project::ui {
 
 using level_management::GameFlow;
 
-void SettingsPanel::reflect(engine::TypeInfo<SettingsPanel>& t) {
-  t.field("inputType", &SettingsPanel::inputType)
-      .field("hapticsEnabled", &SettingsPanel::hapticsEnabled)
-      .method<std::int32_t>("chooseInput", &SettingsPanel::chooseInput)
-      .method("toggleHaptics", &SettingsPanel::toggleHaptics)
-      .method("pressReset", &SettingsPanel::pressReset);
-}
-
 const char* SettingsPanel::describe(int type) {
   switch (type) {
     case 0:

@@ -2,7 +2,7 @@
 /// view, wherever the camera has travelled in the level.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/vector.hpp"
 
@@ -10,7 +10,7 @@ namespace project::ui {
 
 class StayInView final : public engine::Component {
  public:
-  static void reflect(engine::TypeInfo<StayInView>& t) { t.field("offset", &StayInView::offset); }
+  static void reflect(engine::TypeInfo<StayInView>& t);
 
   /// From the main camera's position to this object's.
   engine::Vec3 offset;

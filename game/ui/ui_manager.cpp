@@ -66,43 +66,6 @@ int activeBuildIndex(engine::Application& app, const engine::Scene& fallback) {
 
 }  // namespace
 
-void UIManager::reflect(engine::TypeInfo<UIManager>& t) {
-  t.field("haptic", &UIManager::haptic)
-      .field("gamePlayParent", &UIManager::gamePlayParent)
-      .field("gameOverParent", &UIManager::gameOverParent)
-      .field("inputButtonTxt", &UIManager::inputButtonTxt)
-      .field("blinkImg", &UIManager::blinkImg)
-      .field("levelText", &UIManager::levelText)
-      .field("levelProgress", &UIManager::levelProgress)
-      .field("gameOverGroup", &UIManager::gameOverGroup)
-      .field("continuePrompt", &UIManager::continuePrompt)
-      .field("continueButton", &UIManager::continueButton)
-      .field("confettiParent", &UIManager::confettiParent)
-      .field("comboParent", &UIManager::comboParent)
-      .field("comboPrefab", &UIManager::comboPrefab)
-      .field("testSlider", &UIManager::testSlider)
-      .field("testText", &UIManager::testText)
-      .field("pauseButton", &UIManager::pauseButton)
-      .field("pausePanel", &UIManager::pausePanel)
-      .field("coinsText", &UIManager::coinsText)
-      .field("coinBurst", &UIManager::coinBurst)
-      .field("doubleButton", &UIManager::doubleButton)
-      .field("losePanel", &UIManager::losePanel)
-      .method("gameLost", &UIManager::gameLost)
-      .method("pause", &UIManager::pause)
-      .method("resume", &UIManager::resume)
-      .method("goHome", &UIManager::goHome)
-      .method("openSettings", &UIManager::openSettings)
-      .method("openShop", &UIManager::openShop)
-      .method("doubleCoins", &UIManager::doubleCoins)
-      .method("restartLevel", &UIManager::restartLevel)
-      .method("progressLevel", &UIManager::progressLevel)
-      .method("swapInput", &UIManager::swapInput)
-      .method("changeTestSlider", &UIManager::changeTestSlider)
-      .method("clearedRoom", &UIManager::clearedRoom)
-      .method("gameOver", &UIManager::gameOver);
-}
-
 void UIManager::reportMissing(const char* field, bool missing, const char* what) const {
   if (!missing) return;
   engine::Log::error("UIManager on '" + sceneObject().name() + "' (scene '" + scene().name() +

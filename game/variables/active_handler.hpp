@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/scene_object.hpp"
@@ -28,12 +28,7 @@ class ActiveHandler : public ReferenceBehaviour<bool, BoolVariable, BoolReferenc
   AnimationCoroutine& showAnimation() { return _showAnimation; }
   AnimationCoroutine& hideAnimation() { return _hideAnimation; }
 
-  static void reflect(engine::TypeInfo<ActiveHandler>& t) {
-    t.base<ReferenceBehaviour<bool, BoolVariable, BoolReference>>()
-        .field("_target", &ActiveHandler::_target)
-        .field("_showAnimation", &ActiveHandler::_showAnimation)
-        .field("_hideAnimation", &ActiveHandler::_hideAnimation);
-  }
+  static void reflect(engine::TypeInfo<ActiveHandler>& t);
 
  protected:
   engine::Ref<engine::SceneObject> _target;

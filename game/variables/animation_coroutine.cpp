@@ -101,17 +101,4 @@ engine::Routine AnimationCoroutine::Play(std::string where) {
   _onFinish.invoke();
 }
 
-void AnimationCoroutine::reflect(engine::TypeInfo<AnimationCoroutine>& t) {
-  t.field("_type", &AnimationCoroutine::_type)
-      .field("_animation", &AnimationCoroutine::_animation)
-      .field("_animationName", &AnimationCoroutine::_animationName)
-      .field("_animator", &AnimationCoroutine::_animator)
-      .field("_animatorBool", &AnimationCoroutine::_animatorBool)
-      .field("_animatorBoolValue", &AnimationCoroutine::_animatorBoolValue)
-      .field("_animatorTrigger", &AnimationCoroutine::_animatorTrigger)
-      .field("_animatorFinishedEventName", &AnimationCoroutine::_animatorFinishedEventName)
-      .field("_onStart", &AnimationCoroutine::_onStart)
-      .field("_onFinish", &AnimationCoroutine::_onFinish);
-}
-
 }  // namespace common::variables

@@ -6,7 +6,7 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/anim/clip_player.hpp"
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/authored_event.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/authored_event.hpp"
 #include "engine/core/component.hpp"
 
@@ -18,10 +18,7 @@ class AnimationEventRepeater : public engine::Component {
 
   void RepeatAnimationEvent(std::string eventName) { onAnimationEvent.invoke(eventName); }
 
-  static void reflect(engine::TypeInfo<AnimationEventRepeater>& t) {
-    t.field("onAnimationEvent", &AnimationEventRepeater::onAnimationEvent)
-        .method<std::string>("RepeatAnimationEvent", &AnimationEventRepeater::RepeatAnimationEvent);
-  }
+  static void reflect(engine::TypeInfo<AnimationEventRepeater>& t);
 };
 
 }  // namespace common::variables

@@ -90,14 +90,6 @@ void AnimatorParameterController::Parameter::OnIntChanged(std::int32_t /*oldValu
   if (Animator* animator = _animator.get()) animator->setInteger(hash_, newValue);
 }
 
-void AnimatorParameterController::Parameter::reflect(engine::TypeInfo<Parameter>& t) {
-  t.field("_parameterName", &Parameter::_parameterName)
-      .field("_boolValue", &Parameter::_boolValue)
-      .field("_floatValue", &Parameter::_floatValue)
-      .field("_intValue", &Parameter::_intValue)
-      .field("_type", &Parameter::_type);
-}
-
 void AnimatorParameterController::onEnable() {
   Animator* animator = _animator.get();
   if (!animator && !reportedAnimator_) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/anim/animator.hpp"
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/ref.hpp"
@@ -66,10 +66,7 @@ class AnimatorParameterController : public engine::Component {
   void setAnimator(engine::anim::Animator* animator) { _animator = animator; }
   std::vector<Parameter>& parameters() { return _parameters; }
 
-  static void reflect(engine::TypeInfo<AnimatorParameterController>& t) {
-    t.field("_animator", &AnimatorParameterController::_animator)
-        .field("_parameters", &AnimatorParameterController::_parameters);
-  }
+  static void reflect(engine::TypeInfo<AnimatorParameterController>& t);
 
  protected:
   engine::Ref<engine::anim::Animator> _animator;

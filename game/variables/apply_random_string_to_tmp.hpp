@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/widgets/text_label.hpp"
@@ -28,12 +28,7 @@ class ApplyRandomStringToTMP : public engine::Component {
   }
   int previousIndex() const { return _previousIndex; }
 
-  static void reflect(engine::TypeInfo<ApplyRandomStringToTMP>& t) {
-    t.field("_texts", &ApplyRandomStringToTMP::_texts)
-        .field("_strings", &ApplyRandomStringToTMP::_strings)
-        .field("_previousIndex", &ApplyRandomStringToTMP::_previousIndex)
-        .method("ChangeText", &ApplyRandomStringToTMP::ChangeText);
-  }
+  static void reflect(engine::TypeInfo<ApplyRandomStringToTMP>& t);
 
  protected:
   std::vector<engine::Ref<engine::widgets::TextLabel>> _texts;

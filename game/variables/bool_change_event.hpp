@@ -1,7 +1,7 @@
 /// Turns a boolean reference's changes into authored events.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/authored_event.hpp"
 #include "engine/core/component.hpp"
 #include "game/variables/bool_reference.hpp"
@@ -21,12 +21,7 @@ class BoolChangeEvent : public engine::Component {
   engine::AuthoredEvent<>& onValueChangedToTrue() { return _onValueChangedToTrue; }
   engine::AuthoredEvent<>& onValueChangedToFalse() { return _onValueChangedToFalse; }
 
-  static void reflect(engine::TypeInfo<BoolChangeEvent>& t) {
-    t.field("_variable", &BoolChangeEvent::_variable)
-        .field("_onChange", &BoolChangeEvent::_onChange)
-        .field("_onValueChangedToTrue", &BoolChangeEvent::_onValueChangedToTrue)
-        .field("_onValueChangedToFalse", &BoolChangeEvent::_onValueChangedToFalse);
-  }
+  static void reflect(engine::TypeInfo<BoolChangeEvent>& t);
 
  protected:
   BoolReference _variable;

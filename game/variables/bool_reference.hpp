@@ -12,7 +12,7 @@ namespace common::variables {
 class DepthSealed : public BoolReferenceBase {
  public:
   using BoolReferenceBase::BoolReferenceBase;
-  static void reflect(engine::TypeInfo<DepthSealed>& t) { t.base<BoolReferenceBase>(); }
+  static void reflect(engine::TypeInfo<DepthSealed>& t);
 };
 
 /// A level whose `_conditions` are references of the next level down.
@@ -74,22 +74,20 @@ class BoolReferenceLevel : public BoolReferenceBase {
 class DepthTwo : public BoolReferenceLevel<DepthSealed> {
  public:
   using BoolReferenceLevel::BoolReferenceLevel;
-  static void reflect(engine::TypeInfo<DepthTwo>& t) { t.base<BoolReferenceLevel<DepthSealed>>(); }
+  static void reflect(engine::TypeInfo<DepthTwo>& t);
 };
 
 class DepthOne : public BoolReferenceLevel<DepthTwo> {
  public:
   using BoolReferenceLevel::BoolReferenceLevel;
-  static void reflect(engine::TypeInfo<DepthOne>& t) { t.base<BoolReferenceLevel<DepthTwo>>(); }
+  static void reflect(engine::TypeInfo<DepthOne>& t);
 };
 
 /// The boolean reference of components: a condition tree of up to four levels.
 class BoolReference : public BoolReferenceLevel<DepthOne> {
  public:
   using BoolReferenceLevel::BoolReferenceLevel;
-  static void reflect(engine::TypeInfo<BoolReference>& t) {
-    t.base<BoolReferenceLevel<DepthOne>>();
-  }
+  static void reflect(engine::TypeInfo<BoolReference>& t);
 };
 
 }  // namespace common::variables

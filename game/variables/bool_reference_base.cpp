@@ -235,17 +235,4 @@ void BoolReferenceBase::SetComparison(VariableBase* first, Comparator comparator
   _secondOperandString = std::move(second);
 }
 
-void BoolReferenceBase::reflect(engine::TypeInfo<BoolReferenceBase>& t) {
-  t.base<Reference<bool, BoolVariable>>()
-      .field("_mode", &BoolReferenceBase::_mode)
-      .field("_firstOperandVariable", &BoolReferenceBase::_firstOperandVariable)
-      .field("_comparator", &BoolReferenceBase::_comparator)
-      .field("_secondOperandType", &BoolReferenceBase::_secondOperandType)
-      .field("_secondOperandVariable", &BoolReferenceBase::_secondOperandVariable)
-      .field("_secondOperandFloat", &BoolReferenceBase::_secondOperandFloat)
-      .field("_secondOperandInt", &BoolReferenceBase::_secondOperandInt)
-      .field("_secondOperandString", &BoolReferenceBase::_secondOperandString)
-      .field("_logicOperator", &BoolReferenceBase::_logicOperator);
-}
-
 }  // namespace common::variables

@@ -7,7 +7,7 @@ namespace common::variables {
 
 class BoolVariable : public Variable<bool> {
  public:
-  static void reflect(engine::TypeInfo<BoolVariable>& t) { t.base<Variable<bool>>(); }
+  static void reflect(engine::TypeInfo<BoolVariable>& t);
 };
 
 }  // namespace common::variables

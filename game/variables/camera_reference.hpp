@@ -9,9 +9,7 @@ namespace common::variables {
 class CameraReference : public Reference<engine::Ref<engine::Camera>, CameraVariable> {
  public:
   using Reference::Reference;
-  static void reflect(engine::TypeInfo<CameraReference>& t) {
-    t.base<Reference<engine::Ref<engine::Camera>, CameraVariable>>();
-  }
+  static void reflect(engine::TypeInfo<CameraReference>& t);
 };
 
 }  // namespace common::variables

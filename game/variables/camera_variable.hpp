@@ -10,9 +10,7 @@ namespace common::variables {
 /// Holds the camera weakly: once its object is destroyed the variable reads null.
 class CameraVariable : public Variable<engine::Ref<engine::Camera>> {
  public:
-  static void reflect(engine::TypeInfo<CameraVariable>& t) {
-    t.base<Variable<engine::Ref<engine::Camera>>>();
-  }
+  static void reflect(engine::TypeInfo<CameraVariable>& t);
 };
 
 }  // namespace common::variables

@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/asset.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/event.hpp"
 #include "game/variables/variable_traits.hpp"
 

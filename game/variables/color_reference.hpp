@@ -9,9 +9,7 @@ namespace common::variables {
 class ColorReference : public Reference<engine::Color, ColorVariable> {
  public:
   using Reference::Reference;
-  static void reflect(engine::TypeInfo<ColorReference>& t) {
-    t.base<Reference<engine::Color, ColorVariable>>();
-  }
+  static void reflect(engine::TypeInfo<ColorReference>& t);
 };
 
 }  // namespace common::variables

@@ -9,7 +9,7 @@ namespace common::variables {
 /// Authored events cannot pass a colour, so only `ResetToDefaultValue` is callable from content.
 class ColorVariable : public Variable<engine::Color> {
  public:
-  static void reflect(engine::TypeInfo<ColorVariable>& t) { t.base<Variable<engine::Color>>(); }
+  static void reflect(engine::TypeInfo<ColorVariable>& t);
 };
 
 }  // namespace common::variables

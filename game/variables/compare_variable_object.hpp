@@ -1,7 +1,7 @@
 /// Tells whether an identity-token reference holds a given token.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/authored_event.hpp"
 #include "engine/core/ref.hpp"
 #include "game/variables/empty_scriptable_object.hpp"
@@ -24,13 +24,7 @@ class CompareVariableObject
   engine::AuthoredEvent<bool>& onEquals() { return _onEquals; }
   engine::AuthoredEvent<bool>& onNotEquals() { return _onNotEquals; }
 
-  static void reflect(engine::TypeInfo<CompareVariableObject>& t) {
-    t.base<ReferenceBehaviour<engine::Ref<EmptyScriptableObject>, EmptyScriptableObjectVariable,
-                              EmptyScriptableObjectReference>>()
-        .field("_compareTo", &CompareVariableObject::_compareTo)
-        .field("_onEquals", &CompareVariableObject::_onEquals)
-        .field("_onNotEquals", &CompareVariableObject::_onNotEquals);
-  }
+  static void reflect(engine::TypeInfo<CompareVariableObject>& t);
 
  protected:
   engine::Ref<EmptyScriptableObject> _compareTo;

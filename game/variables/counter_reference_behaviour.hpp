@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/curve.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/tween/tween.hpp"
@@ -39,14 +39,7 @@ class CounterReferenceBehaviour
     _format = std::move(format);
   }
 
-  static void reflect(engine::TypeInfo<CounterReferenceBehaviour>& t) {
-    t.base<ReferenceBehaviour<std::int32_t, IntVariable, IntReference>>()
-        .field("_text", &CounterReferenceBehaviour::_text)
-        .field("_format", &CounterReferenceBehaviour::_format)
-        .field("_animationTimeByDifference", &CounterReferenceBehaviour::_animationTimeByDifference)
-        .field("_minValue", &CounterReferenceBehaviour::_minValue)
-        .field("_currentValue", &CounterReferenceBehaviour::_currentValue);
-  }
+  static void reflect(engine::TypeInfo<CounterReferenceBehaviour>& t);
 
  protected:
   engine::Ref<engine::widgets::TextLabel> _text;

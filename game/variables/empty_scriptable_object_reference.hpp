@@ -10,9 +10,7 @@ class EmptyScriptableObjectReference
     : public Reference<engine::Ref<EmptyScriptableObject>, EmptyScriptableObjectVariable> {
  public:
   using Reference::Reference;
-  static void reflect(engine::TypeInfo<EmptyScriptableObjectReference>& t) {
-    t.base<Reference<engine::Ref<EmptyScriptableObject>, EmptyScriptableObjectVariable>>();
-  }
+  static void reflect(engine::TypeInfo<EmptyScriptableObjectReference>& t);
 };
 
 }  // namespace common::variables

@@ -9,9 +9,7 @@ namespace common::variables {
 
 class EmptyScriptableObjectVariable : public Variable<engine::Ref<EmptyScriptableObject>> {
  public:
-  static void reflect(engine::TypeInfo<EmptyScriptableObjectVariable>& t) {
-    t.base<Variable<engine::Ref<EmptyScriptableObject>>>();
-  }
+  static void reflect(engine::TypeInfo<EmptyScriptableObjectVariable>& t);
 };
 
 }  // namespace common::variables

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/assets/asset.hpp"
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/event.hpp"
 
 namespace common::variables {
@@ -15,9 +15,7 @@ class EventObject : public engine::Asset {
   /// Raises `Event`.
   virtual void Invoke() { Event.invoke(); }
 
-  static void reflect(engine::TypeInfo<EventObject>& t) {
-    t.method("Invoke", &EventObject::Invoke);
-  }
+  static void reflect(engine::TypeInfo<EventObject>& t);
 };
 
 }  // namespace common::variables

@@ -1,7 +1,7 @@
 /// Turns an event object into an authored event, optionally gated by a condition.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/authored_event.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
@@ -29,12 +29,7 @@ class EventSubscriber : public engine::Component {
     _condition = std::move(condition);
   }
 
-  static void reflect(engine::TypeInfo<EventSubscriber>& t) {
-    t.field("_eventObject", &EventSubscriber::_eventObject)
-        .field("_response", &EventSubscriber::_response)
-        .field("_useCondition", &EventSubscriber::_useCondition)
-        .field("_condition", &EventSubscriber::_condition);
-  }
+  static void reflect(engine::TypeInfo<EventSubscriber>& t);
 
  protected:
   engine::Ref<EventObject> _eventObject;

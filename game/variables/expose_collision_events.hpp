@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/authored_event.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/scene_object.hpp"
@@ -22,11 +22,7 @@ class ExposeCollisionEvents : public engine::Component {
   void onContactBegin3D(const engine::physics3d::Contact3D& contact) override;
   void onContactEnd3D(const engine::physics3d::Contact3D& contact) override;
 
-  static void reflect(engine::TypeInfo<ExposeCollisionEvents>& t) {
-    t.field("_layerMask", &ExposeCollisionEvents::_layerMask)
-        .field("_onCollisionEnter", &ExposeCollisionEvents::_onCollisionEnter)
-        .field("_onCollisionExit", &ExposeCollisionEvents::_onCollisionExit);
-  }
+  static void reflect(engine::TypeInfo<ExposeCollisionEvents>& t);
 
   std::uint32_t _layerMask = 0xffffffffu;  ///< every layer
   engine::AuthoredEvent<engine::SceneObject*> _onCollisionEnter;
@@ -39,11 +35,7 @@ class ExposeTriggerEvents : public engine::Component {
   void onTriggerBegin3D(engine::physics3d::Collider3D& other) override;
   void onTriggerEnd3D(engine::physics3d::Collider3D& other) override;
 
-  static void reflect(engine::TypeInfo<ExposeTriggerEvents>& t) {
-    t.field("_layerMask", &ExposeTriggerEvents::_layerMask)
-        .field("_onTriggerEnter", &ExposeTriggerEvents::_onTriggerEnter)
-        .field("_onTriggerExit", &ExposeTriggerEvents::_onTriggerExit);
-  }
+  static void reflect(engine::TypeInfo<ExposeTriggerEvents>& t);
 
   std::uint32_t _layerMask = 0xffffffffu;  ///< every layer
   engine::AuthoredEvent<engine::SceneObject*> _onTriggerEnter;

@@ -1,7 +1,7 @@
 /// Turns the moments of a component's life into authored events.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/authored_event.hpp"
 #include "engine/core/component.hpp"
 
@@ -23,13 +23,7 @@ class ExposeLifecycleEvents : public engine::Component {
   engine::AuthoredEvent<>& onEnableEvent() { return _onEnable; }
   engine::AuthoredEvent<>& onDisableEvent() { return _onDisable; }
 
-  static void reflect(engine::TypeInfo<ExposeLifecycleEvents>& t) {
-    t.field("_onAwake", &ExposeLifecycleEvents::_onAwake)
-        .field("_onStart", &ExposeLifecycleEvents::_onStart)
-        .field("_onDestroy", &ExposeLifecycleEvents::_onDestroy)
-        .field("_onEnable", &ExposeLifecycleEvents::_onEnable)
-        .field("_onDisable", &ExposeLifecycleEvents::_onDisable);
-  }
+  static void reflect(engine::TypeInfo<ExposeLifecycleEvents>& t);
 
  protected:
   engine::AuthoredEvent<> _onAwake;

@@ -1,7 +1,7 @@
 /// A bar whose image fills part way, eased or at once.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/tween/tween.hpp"
@@ -26,11 +26,7 @@ class FillBar : public engine::Component {
 
   void setFillImage(engine::widgets::Image* image) { _fillImage = image; }
 
-  static void reflect(engine::TypeInfo<FillBar>& t) {
-    t.field("_fillImage", &FillBar::_fillImage)
-        .method<float>("SetFill", &FillBar::SetFill)
-        .method<float>("SetFillImmediate", &FillBar::SetFillImmediate);
-  }
+  static void reflect(engine::TypeInfo<FillBar>& t);
 
  protected:
   engine::Ref<engine::widgets::Image> _fillImage;

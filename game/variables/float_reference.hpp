@@ -9,9 +9,7 @@ namespace common::variables {
 class FloatReference : public Reference<float, FloatVariable> {
  public:
   using Reference::Reference;
-  static void reflect(engine::TypeInfo<FloatReference>& t) {
-    t.base<Reference<float, FloatVariable>>();
-  }
+  static void reflect(engine::TypeInfo<FloatReference>& t);
 };
 
 }  // namespace common::variables

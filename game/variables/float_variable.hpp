@@ -20,17 +20,7 @@ class FloatVariable : public Variable<float> {
   void Multiply(FloatVariable* variable);
   void Divide(FloatVariable* variable);
 
-  static void reflect(engine::TypeInfo<FloatVariable>& t) {
-    t.base<Variable<float>>()
-        .method<float>("Add", &FloatVariable::Add)
-        .method<float>("Subtract", &FloatVariable::Subtract)
-        .method<float>("Multiply", &FloatVariable::Multiply)
-        .method<float>("Divide", &FloatVariable::Divide)
-        .method<FloatVariable*>("Add", &FloatVariable::Add)
-        .method<FloatVariable*>("Subtract", &FloatVariable::Subtract)
-        .method<FloatVariable*>("Multiply", &FloatVariable::Multiply)
-        .method<FloatVariable*>("Divide", &FloatVariable::Divide);
-  }
+  static void reflect(engine::TypeInfo<FloatVariable>& t);
 
  private:
   // True when the operand exists; otherwise logs the authoring error for `operation`.

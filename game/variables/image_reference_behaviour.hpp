@@ -1,7 +1,7 @@
 /// Shows a sprite reference's sprite in an image.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/widgets/image.hpp"
@@ -29,9 +29,7 @@ class ImageReferenceBehaviour : public ReferenceBehaviour<engine::Ref<engine::re
 
   void setImage(engine::widgets::Image* image) { _image = image; }
 
-  static void reflect(engine::TypeInfo<ImageReferenceBehaviour>& t) {
-    t.base<Base>().field("_image", &ImageReferenceBehaviour::_image);
-  }
+  static void reflect(engine::TypeInfo<ImageReferenceBehaviour>& t);
 
  protected:
   engine::Ref<engine::widgets::Image> _image;

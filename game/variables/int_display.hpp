@@ -10,7 +10,7 @@ namespace common::variables {
 /// Plain decimal, no thousands separators ("1234567").
 class IntDisplay : public VariableDisplay<std::int32_t> {
  public:
-  static void reflect(engine::TypeInfo<IntDisplay>& t) { t.base<VariableDisplay<std::int32_t>>(); }
+  static void reflect(engine::TypeInfo<IntDisplay>& t);
 };
 
 }  // namespace common::variables

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/ref.hpp"
@@ -39,12 +39,7 @@ class IntInputFieldSetter : public engine::Component {
     _maxValue = maxValue;
   }
 
-  static void reflect(engine::TypeInfo<IntInputFieldSetter>& t) {
-    t.field("_intVariable", &IntInputFieldSetter::_intVariable)
-        .field("_inputField", &IntInputFieldSetter::_inputField)
-        .field("_minValue", &IntInputFieldSetter::_minValue)
-        .field("_maxValue", &IntInputFieldSetter::_maxValue);
-  }
+  static void reflect(engine::TypeInfo<IntInputFieldSetter>& t);
 
  protected:
   engine::Ref<IntVariable> _intVariable;

@@ -11,9 +11,7 @@ namespace common::variables {
 class IntReference : public Reference<std::int32_t, IntVariable> {
  public:
   using Reference::Reference;
-  static void reflect(engine::TypeInfo<IntReference>& t) {
-    t.base<Reference<std::int32_t, IntVariable>>();
-  }
+  static void reflect(engine::TypeInfo<IntReference>& t);
 };
 
 }  // namespace common::variables

@@ -23,17 +23,7 @@ class IntVariable : public Variable<std::int32_t> {
   void Multiply(IntVariable* variable);
   void Divide(IntVariable* variable);
 
-  static void reflect(engine::TypeInfo<IntVariable>& t) {
-    t.base<Variable<std::int32_t>>()
-        .method<std::int32_t>("Add", &IntVariable::Add)
-        .method<std::int32_t>("Subtract", &IntVariable::Subtract)
-        .method<std::int32_t>("Multiply", &IntVariable::Multiply)
-        .method<std::int32_t>("Divide", &IntVariable::Divide)
-        .method<IntVariable*>("Add", &IntVariable::Add)
-        .method<IntVariable*>("Subtract", &IntVariable::Subtract)
-        .method<IntVariable*>("Multiply", &IntVariable::Multiply)
-        .method<IntVariable*>("Divide", &IntVariable::Divide);
-  }
+  static void reflect(engine::TypeInfo<IntVariable>& t);
 
  private:
   // True when the operand exists; otherwise logs the authoring error for `operation`.

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/anim/clip_player.hpp"
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 
@@ -27,14 +27,7 @@ class LegacyAnimationController : public engine::Component {
   }
   void setCanBePaused(bool canBePaused) { _canBePaused = canBePaused; }
 
-  static void reflect(engine::TypeInfo<LegacyAnimationController>& t) {
-    t.field("_animation", &LegacyAnimationController::_animation)
-        .field("_playOffsetAnimationAutomatically",
-               &LegacyAnimationController::_playOffsetAnimationAutomatically)
-        .field("_offset", &LegacyAnimationController::_offset)
-        .field("_canBePaused", &LegacyAnimationController::_canBePaused)
-        .method("PauseAnimation", &LegacyAnimationController::PauseAnimation);
-  }
+  static void reflect(engine::TypeInfo<LegacyAnimationController>& t);
 
  protected:
   engine::Ref<engine::anim::ClipPlayer> _animation;

@@ -26,9 +26,7 @@ class ObscuredPrefsIntVariable : public IntVariable {
   /// "PREFS_" + the name.
   std::string Key() const { return "PREFS_" + name(); }
 
-  static void reflect(engine::TypeInfo<ObscuredPrefsIntVariable>& t) {
-    t.base<IntVariable>().method("Reset", &ObscuredPrefsIntVariable::Reset);
-  }
+  static void reflect(engine::TypeInfo<ObscuredPrefsIntVariable>& t);
 
  private:
   mutable bool noStoreReported_ = false;

@@ -25,9 +25,7 @@ class PlayerPrefsBoolVariable : public BoolVariable {
   /// "PREFS_" + the name in upper case (ASCII letters).
   std::string Key() const;
 
-  static void reflect(engine::TypeInfo<PlayerPrefsBoolVariable>& t) {
-    t.base<BoolVariable>().method("Reset", &PlayerPrefsBoolVariable::Reset);
-  }
+  static void reflect(engine::TypeInfo<PlayerPrefsBoolVariable>& t);
 
  private:
   mutable bool noStoreReported_ = false;

@@ -1,7 +1,7 @@
 /// A marker placed along a bar by a fraction of the bar's width.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/widgets/rect_transform.hpp"
@@ -17,10 +17,7 @@ class PositionBar : public engine::Component {
 
   void setMarker(engine::widgets::RectTransform* marker) { _marker = marker; }
 
-  static void reflect(engine::TypeInfo<PositionBar>& t) {
-    t.field("_marker", &PositionBar::_marker)
-        .method<float>("SetMarkerPosition", &PositionBar::SetMarkerPosition);
-  }
+  static void reflect(engine::TypeInfo<PositionBar>& t);
 
  protected:
   engine::Ref<engine::widgets::RectTransform> _marker;

@@ -1,7 +1,7 @@
 /// Shuffles an object's children each time it is enabled.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 
 namespace common::variables {
@@ -13,7 +13,7 @@ class RandomizeChildOrder : public engine::Component {
  public:
   void onEnable() override;
 
-  static void reflect(engine::TypeInfo<RandomizeChildOrder>&) {}
+  static void reflect(engine::TypeInfo<RandomizeChildOrder>&);
 };
 
 }  // namespace common::variables

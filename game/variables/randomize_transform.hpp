@@ -1,7 +1,7 @@
 /// Gives an object a random local rotation each time it is enabled.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/vector.hpp"
 
@@ -18,10 +18,7 @@ class RandomizeTransform : public engine::Component {
     _maxLocalRotation = maxLocalRotation;
   }
 
-  static void reflect(engine::TypeInfo<RandomizeTransform>& t) {
-    t.field("_minLocalRotation", &RandomizeTransform::_minLocalRotation)
-        .field("_maxLocalRotation", &RandomizeTransform::_maxLocalRotation);
-  }
+  static void reflect(engine::TypeInfo<RandomizeTransform>& t);
 
  protected:
   engine::Vec3 _minLocalRotation;

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/ref.hpp"
 #include "game/variables/reference_base.hpp"

@@ -1,7 +1,7 @@
 /// The base of components that show or react to one reference's value.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/scene_object.hpp"

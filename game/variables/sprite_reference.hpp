@@ -9,9 +9,7 @@ namespace common::variables {
 class SpriteReference : public Reference<engine::Ref<engine::render::Sprite>, SpriteVariable> {
  public:
   using Reference::Reference;
-  static void reflect(engine::TypeInfo<SpriteReference>& t) {
-    t.base<Reference<engine::Ref<engine::render::Sprite>, SpriteVariable>>();
-  }
+  static void reflect(engine::TypeInfo<SpriteReference>& t);
 };
 
 }  // namespace common::variables

@@ -9,9 +9,7 @@ namespace common::variables {
 
 class SpriteVariable : public Variable<engine::Ref<engine::render::Sprite>> {
  public:
-  static void reflect(engine::TypeInfo<SpriteVariable>& t) {
-    t.base<Variable<engine::Ref<engine::render::Sprite>>>();
-  }
+  static void reflect(engine::TypeInfo<SpriteVariable>& t);
 };
 
 }  // namespace common::variables

@@ -15,9 +15,7 @@ class StringDisplay : public VariableDisplay<std::optional<std::string>> {
     return newVal.value_or("");
   }
 
-  static void reflect(engine::TypeInfo<StringDisplay>& t) {
-    t.base<VariableDisplay<std::optional<std::string>>>();
-  }
+  static void reflect(engine::TypeInfo<StringDisplay>& t);
 };
 
 }  // namespace common::variables

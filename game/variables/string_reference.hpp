@@ -12,9 +12,7 @@ namespace common::variables {
 class StringReference : public Reference<std::optional<std::string>, StringVariable> {
  public:
   using Reference::Reference;
-  static void reflect(engine::TypeInfo<StringReference>& t) {
-    t.base<Reference<std::optional<std::string>, StringVariable>>();
-  }
+  static void reflect(engine::TypeInfo<StringReference>& t);
 };
 
 }  // namespace common::variables

@@ -11,10 +11,7 @@ namespace common::variables {
 /// Null and the empty string are different values: writing one over the other is a change.
 class StringVariable : public Variable<std::optional<std::string>> {
  public:
-  static void reflect(engine::TypeInfo<StringVariable>& t) {
-    t.base<Variable<std::optional<std::string>>>().method<std::string>(
-        "SetValue", &StringVariable::setValueFromEvent);
-  }
+  static void reflect(engine::TypeInfo<StringVariable>& t);
 
  private:
   // Authored events pass plain strings; this lets them call "SetValue".

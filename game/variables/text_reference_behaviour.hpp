@@ -66,25 +66,19 @@ class TextReferenceBehaviour : public ReferenceBehaviour<T1, T2, T3> {
 class IntTextReferenceBehaviour
     : public TextReferenceBehaviour<std::int32_t, IntVariable, IntReference> {
  public:
-  static void reflect(engine::TypeInfo<IntTextReferenceBehaviour>& t) {
-    t.base<TextReferenceBehaviour<std::int32_t, IntVariable, IntReference>>();
-  }
+  static void reflect(engine::TypeInfo<IntTextReferenceBehaviour>& t);
 };
 
 class FloatTextReferenceBehaviour
     : public TextReferenceBehaviour<float, FloatVariable, FloatReference> {
  public:
-  static void reflect(engine::TypeInfo<FloatTextReferenceBehaviour>& t) {
-    t.base<TextReferenceBehaviour<float, FloatVariable, FloatReference>>();
-  }
+  static void reflect(engine::TypeInfo<FloatTextReferenceBehaviour>& t);
 };
 
 class StringTextReferenceBehaviour
     : public TextReferenceBehaviour<std::optional<std::string>, StringVariable, StringReference> {
  public:
-  static void reflect(engine::TypeInfo<StringTextReferenceBehaviour>& t) {
-    t.base<TextReferenceBehaviour<std::optional<std::string>, StringVariable, StringReference>>();
-  }
+  static void reflect(engine::TypeInfo<StringTextReferenceBehaviour>& t);
 };
 
 }  // namespace common::variables

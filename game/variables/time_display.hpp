@@ -14,7 +14,7 @@ class TimeDisplay : public VariableDisplay<float> {
   std::string FormatValueString(const float& newVal) const override { return Format(newVal); }
   static std::string Format(float totalSeconds);
 
-  static void reflect(engine::TypeInfo<TimeDisplay>& t) { t.base<VariableDisplay<float>>(); }
+  static void reflect(engine::TypeInfo<TimeDisplay>& t);
 };
 
 }  // namespace common::variables

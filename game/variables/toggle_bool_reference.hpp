@@ -26,13 +26,7 @@ class ToggleBoolReference : public ReferenceBehaviour<bool, BoolVariable, BoolRe
     _isOffSprite = isOffSprite;
   }
 
-  static void reflect(engine::TypeInfo<ToggleBoolReference>& t) {
-    t.base<ReferenceBehaviour<bool, BoolVariable, BoolReference>>()
-        .field("_toggle", &ToggleBoolReference::_toggle)
-        .field("_image", &ToggleBoolReference::_image)
-        .field("_isOnSprite", &ToggleBoolReference::_isOnSprite)
-        .field("_isOffSprite", &ToggleBoolReference::_isOffSprite);
-  }
+  static void reflect(engine::TypeInfo<ToggleBoolReference>& t);
 
  protected:
   engine::Ref<engine::widgets::Toggle> _toggle;

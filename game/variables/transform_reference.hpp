@@ -9,9 +9,7 @@ namespace common::variables {
 class TransformReference : public Reference<engine::Ref<engine::Transform>, TransformVariable> {
  public:
   using Reference::Reference;
-  static void reflect(engine::TypeInfo<TransformReference>& t) {
-    t.base<Reference<engine::Ref<engine::Transform>, TransformVariable>>();
-  }
+  static void reflect(engine::TypeInfo<TransformReference>& t);
 };
 
 }  // namespace common::variables

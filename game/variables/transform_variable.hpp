@@ -10,9 +10,7 @@ namespace common::variables {
 /// Holds the transform weakly: once its object is destroyed the variable reads null.
 class TransformVariable : public Variable<engine::Ref<engine::Transform>> {
  public:
-  static void reflect(engine::TypeInfo<TransformVariable>& t) {
-    t.base<Variable<engine::Ref<engine::Transform>>>();
-  }
+  static void reflect(engine::TypeInfo<TransformVariable>& t);
 };
 
 }  // namespace common::variables

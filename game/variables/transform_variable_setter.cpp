@@ -6,10 +6,6 @@
 
 namespace common::variables {
 
-void TransformVariableSetter::reflect(engine::TypeInfo<TransformVariableSetter>& t) {
-  t.field("_variable", &TransformVariableSetter::_variable);
-}
-
 void TransformVariableSetter::onEnable() {
   TransformVariable* variable = _variable.get();
   if (!variable) {

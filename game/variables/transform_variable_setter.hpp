@@ -2,7 +2,7 @@
 /// scene, a template instantiated later) find it: the coin counter that coins fly to.
 #pragma once
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "game/variables/transform_variable.hpp"

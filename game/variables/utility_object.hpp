@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/assets/asset.hpp"
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "game/variables/string_variable.hpp"
 
 namespace common::variables {
@@ -30,11 +30,7 @@ class UtilityObject : public engine::Asset {
   /// function puts SDL's back.
   static void SetUrlOpener(UrlOpener opener);
 
-  static void reflect(engine::TypeInfo<UtilityObject>& t) {
-    t.method<std::string>("OpenURL", &UtilityObject::OpenURL)
-        .method<StringVariable*>("OpenUrl", &UtilityObject::OpenUrl)
-        .method("DeleteAllPrefs", &UtilityObject::DeleteAllPrefs);
-  }
+  static void reflect(engine::TypeInfo<UtilityObject>& t);
 };
 
 }  // namespace common::variables

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/event.hpp"
 #include "game/variables/variable_base.hpp"
 #include "game/variables/variable_traits.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/authored_event.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/component.hpp"
@@ -88,64 +88,44 @@ class VariableChangeEvent : public engine::Component {
 /// The forms content files can place.
 class IntVariableChangeEvent : public VariableChangeEvent<std::int32_t> {
  public:
-  static void reflect(engine::TypeInfo<IntVariableChangeEvent>& t) {
-    t.base<VariableChangeEvent<std::int32_t>>();
-  }
+  static void reflect(engine::TypeInfo<IntVariableChangeEvent>& t);
 };
 class FloatVariableChangeEvent : public VariableChangeEvent<float> {
  public:
-  static void reflect(engine::TypeInfo<FloatVariableChangeEvent>& t) {
-    t.base<VariableChangeEvent<float>>();
-  }
+  static void reflect(engine::TypeInfo<FloatVariableChangeEvent>& t);
 };
 class StringVariableChangeEvent : public VariableChangeEvent<std::optional<std::string>> {
  public:
-  static void reflect(engine::TypeInfo<StringVariableChangeEvent>& t) {
-    t.base<VariableChangeEvent<std::optional<std::string>>>();
-  }
+  static void reflect(engine::TypeInfo<StringVariableChangeEvent>& t);
 };
 class BoolVariableChangeEvent : public VariableChangeEvent<bool> {
  public:
-  static void reflect(engine::TypeInfo<BoolVariableChangeEvent>& t) {
-    t.base<VariableChangeEvent<bool>>();
-  }
+  static void reflect(engine::TypeInfo<BoolVariableChangeEvent>& t);
 };
 class ColorVariableChangeEvent : public VariableChangeEvent<engine::Color> {
  public:
-  static void reflect(engine::TypeInfo<ColorVariableChangeEvent>& t) {
-    t.base<VariableChangeEvent<engine::Color>>();
-  }
+  static void reflect(engine::TypeInfo<ColorVariableChangeEvent>& t);
 };
 class Vector3VariableChangeEvent : public VariableChangeEvent<engine::Vec3> {
  public:
-  static void reflect(engine::TypeInfo<Vector3VariableChangeEvent>& t) {
-    t.base<VariableChangeEvent<engine::Vec3>>();
-  }
+  static void reflect(engine::TypeInfo<Vector3VariableChangeEvent>& t);
 };
 class TransformVariableChangeEvent : public VariableChangeEvent<engine::Ref<engine::Transform>> {
  public:
-  static void reflect(engine::TypeInfo<TransformVariableChangeEvent>& t) {
-    t.base<VariableChangeEvent<engine::Ref<engine::Transform>>>();
-  }
+  static void reflect(engine::TypeInfo<TransformVariableChangeEvent>& t);
 };
 class CameraVariableChangeEvent : public VariableChangeEvent<engine::Ref<engine::Camera>> {
  public:
-  static void reflect(engine::TypeInfo<CameraVariableChangeEvent>& t) {
-    t.base<VariableChangeEvent<engine::Ref<engine::Camera>>>();
-  }
+  static void reflect(engine::TypeInfo<CameraVariableChangeEvent>& t);
 };
 class SpriteVariableChangeEvent : public VariableChangeEvent<engine::Ref<engine::render::Sprite>> {
  public:
-  static void reflect(engine::TypeInfo<SpriteVariableChangeEvent>& t) {
-    t.base<VariableChangeEvent<engine::Ref<engine::render::Sprite>>>();
-  }
+  static void reflect(engine::TypeInfo<SpriteVariableChangeEvent>& t);
 };
 class EmptyScriptableObjectVariableChangeEvent
     : public VariableChangeEvent<engine::Ref<EmptyScriptableObject>> {
  public:
-  static void reflect(engine::TypeInfo<EmptyScriptableObjectVariableChangeEvent>& t) {
-    t.base<VariableChangeEvent<engine::Ref<EmptyScriptableObject>>>();
-  }
+  static void reflect(engine::TypeInfo<EmptyScriptableObjectVariableChangeEvent>& t);
 };
 
 }  // namespace common::variables

@@ -9,9 +9,7 @@ namespace common::variables {
 class Vector3Reference : public Reference<engine::Vec3, Vector3Variable> {
  public:
   using Reference::Reference;
-  static void reflect(engine::TypeInfo<Vector3Reference>& t) {
-    t.base<Reference<engine::Vec3, Vector3Variable>>();
-  }
+  static void reflect(engine::TypeInfo<Vector3Reference>& t);
 };
 
 }  // namespace common::variables

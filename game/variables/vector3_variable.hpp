@@ -9,7 +9,7 @@ namespace common::variables {
 /// Authored events cannot pass a vector, so only `ResetToDefaultValue` is callable from content.
 class Vector3Variable : public Variable<engine::Vec3> {
  public:
-  static void reflect(engine::TypeInfo<Vector3Variable>& t) { t.base<Variable<engine::Vec3>>(); }
+  static void reflect(engine::TypeInfo<Vector3Variable>& t);
 };
 
 }  // namespace common::variables

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/assets/reflect.hpp"
+#include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/ref.hpp"
@@ -32,12 +32,7 @@ class XOutOfYDisplay : public engine::Component {
     _textfield = textfield;
   }
 
-  static void reflect(engine::TypeInfo<XOutOfYDisplay>& t) {
-    t.field("_x", &XOutOfYDisplay::_x)
-        .field("_y", &XOutOfYDisplay::_y)
-        .field("_textfield", &XOutOfYDisplay::_textfield)
-        .field("sizePercentOfLastPart", &XOutOfYDisplay::sizePercentOfLastPart);
-  }
+  static void reflect(engine::TypeInfo<XOutOfYDisplay>& t);
 
  protected:
   engine::Ref<IntVariable> _x;

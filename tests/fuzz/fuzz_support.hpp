@@ -9,12 +9,14 @@
 
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
+#include "game/game_types.hpp"
 
 namespace fuzz {
 
 /// The application every input of this process runs in (made on first use).
 inline engine::Application& application() {
   static std::unique_ptr<engine::Application> app = [] {
+    project::registerGameTypes();
     engine::Log::setEcho(false);  // every input logs its errors; a run would print nothing else
     std::string folder = (std::filesystem::temp_directory_path() / "slash-fuzz-XXXXXX").string();
     engine::ApplicationConfig config;

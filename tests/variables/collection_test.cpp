@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/read_context.hpp"
+#include "engine/assets/reflect.hpp"
 #include "game/variables/empty_scriptable_object.hpp"
 
 // Every member, reflect included, must compile for a plain value and for an object ref.

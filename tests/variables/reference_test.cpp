@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/assets/read_context.hpp"
-#include "engine/assets/type_registry.hpp"
+#include "engine/assets/reflect.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"

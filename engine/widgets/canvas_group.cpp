@@ -1,3 +1,0 @@
-#include "engine/widgets/canvas_group.hpp"
-
-ENGINE_REGISTER(engine::widgets::CanvasGroup, "CanvasGroup")

@@ -1,1 +1,0 @@
-// Registers the game's types with the engine.
