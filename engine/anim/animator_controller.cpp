@@ -164,7 +164,7 @@ void AnimatorController::resolve(ReadContext& ctx) {
   readStates(ctx);
   if (defaultJson_.present) {
     auto s = ctx.atPath(defaultJson_.path);
-    const Json& j = defaultJson_.json;
+    const Json& j = *defaultJson_.json;
     if (!j.is_string())
       ctx.expected("a state name", j);
     else if ((defaultState_ = findState(j.get<std::string>())) < 0)
@@ -180,7 +180,7 @@ void AnimatorController::resolve(ReadContext& ctx) {
 void AnimatorController::readParameters(ReadContext& ctx) {
   if (!parametersJson_.present) return;
   auto root = ctx.atPath(parametersJson_.path);
-  const Json& list = parametersJson_.json;
+  const Json& list = *parametersJson_.json;
   if (!list.is_array()) {
     ctx.expected("a list of parameters", list);
     return;
@@ -240,7 +240,7 @@ void AnimatorController::readParameters(ReadContext& ctx) {
 void AnimatorController::readStates(ReadContext& ctx) {
   if (!statesJson_.present) return;
   auto root = ctx.atPath(statesJson_.path);
-  const Json& list = statesJson_.json;
+  const Json& list = *statesJson_.json;
   if (!list.is_array()) {
     ctx.expected("a list of states", list);
     return;
@@ -282,17 +282,18 @@ void AnimatorController::readStates(ReadContext& ctx) {
   }
 }
 
-void AnimatorController::readTransitions(const Pending& list, bool anyState, ReadContext& ctx) {
-  if (!list.present) return;
-  auto root = ctx.atPath(list.path);
-  if (!list.json.is_array()) {
-    ctx.expected("a list of transitions", list.json);
+void AnimatorController::readTransitions(const Pending& pending, bool anyState, ReadContext& ctx) {
+  if (!pending.present) return;
+  auto root = ctx.atPath(pending.path);
+  const Json& list = *pending.json;
+  if (!list.is_array()) {
+    ctx.expected("a list of transitions", list);
     return;
   }
-  for (std::size_t i = 0; i < list.json.size(); ++i) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
     auto item = ctx.at(i);
     AnimatorTransition t;
-    if (!readTransition(list.json[i], anyState, t, ctx)) continue;
+    if (!readTransition(list[i], anyState, t, ctx)) continue;
     if (anyState) {
       anyState_.push_back(std::move(t));
     } else {

@@ -2,7 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,7 +107,7 @@ class AnimatorController final : public Asset {
 
  private:
   struct Pending {
-    nlohmann::json json;
+    std::shared_ptr<const nlohmann::json> json;  ///< never null while `present`
     std::string path;
     bool present = false;
   };

@@ -47,7 +47,7 @@ void Animator::reflect(TypeInfo<Animator>& t) {
 void AnimatorController::reflect(TypeInfo<AnimatorController>& t) {
   const auto keep = [](Pending AnimatorController::*slot) {
     return [slot](AnimatorController& c, const Json& j, ReadContext& ctx) {
-      c.*slot = Pending{j, ctx.path(), true};
+      c.*slot = Pending{std::make_shared<const Json>(j), ctx.path(), true};
       c.schedule(ctx);
     };
   };

@@ -134,7 +134,7 @@ std::unique_ptr<Asset> AssetDatabase::readFile(const std::string& key, const std
     Json doc;
     if (!readJsonFile(file, shown, doc)) return nullptr;
     auto tmpl = std::make_unique<Template>();
-    tmpl->document = std::move(doc);
+    tmpl->document() = std::move(doc);
     tmpl->file = shown;
     asset = std::move(tmpl);
   } else if (endsWith(file, kJsonSuffix)) {
@@ -240,3 +240,6 @@ void AssetDatabase::unloadAll() {
 }
 
 }  // namespace engine
+
+engine::Template::Template() : document_(std::make_unique<nlohmann::json>()) {}
+engine::Template::~Template() = default;

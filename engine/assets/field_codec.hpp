@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/enum_names.hpp"
 #include "engine/assets/read_context.hpp"
 #include "engine/assets/type_registry.hpp"

@@ -1,6 +1,7 @@
 #include "engine/assets/read_context.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
 #include "engine/core/log_source.hpp"

@@ -188,7 +188,7 @@ SceneObject* buildTemplate(Scene& scene, Template& tmpl,
   ReadContext ctx(tmpl.file, outer.assets(), logSourceOf(tmpl));
   ctx.templateChain = chain;
   ctx.templateChain.push_back(&tmpl);
-  std::vector<SceneObject*> roots = readSceneObjects(scene, tmpl.document, ctx);
+  std::vector<SceneObject*> roots = readSceneObjects(scene, tmpl.document(), ctx);
   if (roots.empty()) {
     outer.error("the template \"" + tmpl.path() + "\" has no objects");
     return nullptr;

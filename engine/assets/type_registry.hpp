@@ -12,8 +12,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/authored_event.hpp"
 #include "engine/core/component.hpp"

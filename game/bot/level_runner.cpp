@@ -1,5 +1,7 @@
 #include "game/bot/level_runner.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"

@@ -1,6 +1,7 @@
 #include "game/shop/coin_doober.hpp"
 
 #include <utility>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/scene_reader.hpp"
 #include "engine/core/application.hpp"
@@ -18,8 +19,8 @@ namespace {
 // The local position the template's root is authored at, so the coin starts at the source plus
 // that offset.
 engine::Vec3 rootOffset(const engine::Template& tmpl) {
-  const auto& objects = tmpl.document.find("objects");
-  if (objects == tmpl.document.end() || !objects->is_array()) return {};
+  const auto& objects = tmpl.document().find("objects");
+  if (objects == tmpl.document().end() || !objects->is_array()) return {};
   for (const auto& object : *objects) {
     if (!object.is_object() || object.contains("parent")) continue;
     const auto transform = object.find("transform");

@@ -90,8 +90,8 @@ class ChatWorld {
     config.contentDir = dir && *dir ? dir : SLASH_SOURCE_DIR "/content";
     app = std::make_unique<engine::Application>(config);
     EXPECT_TRUE(engine::installContent(*app));
-    screen_.document = chatDocument();
-    if (patch) patch(screen_.document);
+    screen_.document() = chatDocument();
+    if (patch) patch(screen_.document());
     screen_.file = "test chat";
     app->scenes().setBuildList({"chat"});
     app->scenes().registerScene("chat",

@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/asset_database.hpp"
 #include "engine/assets/read_context.hpp"

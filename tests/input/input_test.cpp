@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/read_context.hpp"
 #include "engine/core/application.hpp"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/read_context.hpp"
 #include "engine/assets/scene_reader.hpp"

@@ -70,9 +70,9 @@ class HudWorld {
     auto& db = app.subsystem<engine::AssetDatabase>();
     const auto* shipped = db.load<engine::Template>("prefabs/hud");
     EXPECT_NE(shipped, nullptr);
-    if (shipped) hud_.document = shipped->document;
+    if (shipped) hud_.document() = shipped->document();
     hud_.file = "test hud";
-    if (options_.patchHud) options_.patchHud(hud_.document);
+    if (options_.patchHud) options_.patchHud(hud_.document());
     player_ = db.load<engine::Template>("prefabs/player");
 
     std::vector<std::string> names;

@@ -82,7 +82,7 @@ TEST(Hud, APopupShowsTheComboOverTheEnemyScaledFromItsAuthoredSize) {
     auto* popup =
         w.app.subsystem<engine::AssetDatabase>().load<engine::Template>("prefabs/combo_popup");
     ASSERT_NE(popup, nullptr);
-    test::hudObject(popup->document, 2)["transform"]["scale"] = {2, 2, 2};
+    test::hudObject(popup->document(), 2)["transform"]["scale"] = {2, 2, 2};
     w.load(1);
     for (int i = 1; i < c.combo; ++i) w.ui().didSlash({0, 0, 0});
     const std::size_t before = w.app.scenes().activeScene()->rootTransforms().size();
@@ -376,7 +376,7 @@ TEST(Hud, APopupTemplateWithoutALabelIsReportedOnce) {
   auto* popup =
       w.app.subsystem<engine::AssetDatabase>().load<engine::Template>("prefabs/combo_popup");
   ASSERT_NE(popup, nullptr);
-  Json& objects = popup->document["objects"];
+  Json& objects = popup->document()["objects"];
   objects.erase(objects.begin() + 1);
   w.load(1);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(w.ui().didSlash({0, 0, 0}), i + 1);

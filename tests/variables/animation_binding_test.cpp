@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/animation_clip.hpp"
 #include "engine/anim/animator.hpp"

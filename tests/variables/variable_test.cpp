@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/read_context.hpp"
 #include "engine/assets/type_registry.hpp"

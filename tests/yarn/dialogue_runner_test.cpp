@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/asset_database.hpp"
 #include "engine/assets/content.hpp"
