@@ -14,7 +14,7 @@
 #include "engine/input/input.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/render_window.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/widgets/widget_system.hpp"
 
 namespace app {

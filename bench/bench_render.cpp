@@ -36,7 +36,7 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/render_window.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/rect_transform.hpp"

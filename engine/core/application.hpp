@@ -70,6 +70,15 @@ class Application {
     return nullptr;
   }
 
+  /// Every subsystem that also implements the interface `I`, in the order they run.
+  template <class I>
+  std::vector<I*> subsystemsOf() const {
+    std::vector<I*> found;
+    for (auto& s : subsystems_)
+      if (auto* i = dynamic_cast<I*>(s.get())) found.push_back(i);
+    return found;
+  }
+
   /// Asks the main loop to stop after this frame.
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }

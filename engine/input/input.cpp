@@ -10,12 +10,9 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/physics2d/collider2d.hpp"
-#include "engine/physics2d/physics2d.hpp"
-#include "engine/physics3d/collider3d.hpp"
-#include "engine/physics3d/physics3d.hpp"
+#include "engine/core/world_query.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 
 namespace engine {
 namespace {
@@ -320,22 +317,8 @@ SceneObject* Input::pick() const {
   const Camera* camera = Camera::main();
   if (!camera) return nullptr;
   const Ray ray = camera->screenPointToRay({position_.x, position_.y, 0});
-  SceneObject* best = nullptr;
-  float bestDistance = 0;
-  if (auto* physics = app().findSubsystem<physics2d::Physics2D>()) {
-    if (auto t = kPlayfield.raycast(ray)) {
-      if (auto* c = physics->overlapPoint(ray.getPoint(*t).xy())) {
-        best = &c->sceneObject();
-        bestDistance = *t;
-      }
-    }
-  }
-  if (auto* physics = app().findSubsystem<physics3d::Physics3D>()) {
-    if (auto hit = physics->raycast(ray)) {
-      if (!best || hit->distance < bestDistance) best = &hit->collider->sceneObject();
-    }
-  }
-  return best;
+  const std::optional<WorldHit> hit = pickNearest(app(), ray);
+  return hit ? hit->object : nullptr;
 }
 
 void Input::sendPointer(SceneObject& object, bool down) {

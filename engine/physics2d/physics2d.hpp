@@ -15,6 +15,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/core/subsystem.hpp"
 #include "engine/core/vector.hpp"
+#include "engine/core/world_query.hpp"
 
 class b2World;
 class b2Body;
@@ -61,7 +62,7 @@ struct CastHit2D {
 /// ended. One begin and one end per pair of colliders, however many of their segments touch. A
 /// message whose collider (or other collider) has been destroyed before it is delivered is
 /// dropped.
-class Physics2D final : public Subsystem {
+class Physics2D final : public Subsystem, public WorldQuery {
  public:
   /// Every layer but "Ignore Raycast" (2): what queries look at by default.
   static constexpr unsigned kDefaultRaycastLayers = ~(1u << 2);
@@ -114,6 +115,12 @@ class Physics2D final : public Subsystem {
                                    unsigned layerMask = kDefaultRaycastLayers) const;
   /// A collider whose shape contains `point` (the one whose centre is nearest), or null.
   Collider2D* overlapPoint(Vec2 point, unsigned layerMask = kDefaultRaycastLayers) const;
+
+  /// The collider at the point where `ray` meets the playfield (z = 0), on the default layers.
+  std::optional<WorldHit> pick(const Ray& ray) const override;
+  /// The first solid collider (triggers are not surfaces) that a circle of `radius` moving in
+  /// the playfield along `from` to `to`, flattened, strikes while moving into it.
+  std::optional<WorldHit> sweep(Vec3 from, Vec3 to, float radius, unsigned mask) const override;
 
   /// Steps the world, writes the poses back and delivers what the step recorded.
   void onPhysicsStep(float step) override;

@@ -229,4 +229,31 @@ Collider2D* Physics2D::overlapPoint(Vec2 point, unsigned layerMask) const {
   return best;
 }
 
+std::optional<WorldHit> Physics2D::pick(const Ray& ray) const {
+  static const Plane playfield({0, 0, 1}, 0);
+  const std::optional<float> t = playfield.raycast(ray);
+  if (!t) return std::nullopt;
+  const Vec3 point = ray.getPoint(*t);
+  Collider2D* collider = overlapPoint(point.xy());
+  if (!collider) return std::nullopt;
+  return WorldHit{&collider->sceneObject(), *t, point, {}};
+}
+
+std::optional<WorldHit> Physics2D::sweep(Vec3 from, Vec3 to, float radius, unsigned mask) const {
+  const Vec3 move = to - from;
+  const Vec2 flat = move.xy();
+  const float flatLength = flat.length();
+  if (!(flatLength > 1e-6f)) return std::nullopt;
+  // A circle cast needs a width; a sphere of no size still strikes what it passes through.
+  const float width = std::max(radius, 1e-3f);
+  for (const CastHit2D& hit : circleCastAll(from.xy(), width, flat / flatLength, flatLength, mask)) {
+    if (!hit.collider || hit.collider->isTrigger()) continue;
+    // Resting on a surface and leaving it (after a bounce) strikes nothing.
+    if (Vec2::dot(flat, hit.normal) >= 0) continue;
+    return WorldHit{&hit.collider->sceneObject(), hit.fraction * move.length(),
+                    from + move * hit.fraction, Vec3(hit.normal).normalized()};
+  }
+  return std::nullopt;
+}
+
 }  // namespace engine::physics2d

@@ -8,7 +8,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/quaternion.hpp"
 #include "engine/core/vector.hpp"
-#include "engine/render/plane.hpp"
+#include "engine/core/plane.hpp"
 
 namespace engine::physics3d {
 

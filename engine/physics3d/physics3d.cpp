@@ -392,4 +392,20 @@ std::optional<RaycastHit3D> Physics3D::raycast(const Ray& ray, float maxDistance
   return best;
 }
 
+std::optional<WorldHit> Physics3D::pick(const Ray& ray) const {
+  const std::optional<RaycastHit3D> hit = raycast(ray);
+  if (!hit || !hit->collider) return std::nullopt;
+  return WorldHit{&hit->collider->sceneObject(), hit->distance, hit->point, {}};
+}
+
+std::optional<WorldHit> Physics3D::sweep(Vec3 from, Vec3 to, float radius, unsigned mask) const {
+  const Vec3 move = to - from;
+  const float length = move.length();
+  const Ray ray(from, move);
+  const std::optional<RaycastHit3D> hit = raycast(ray, length + radius, mask);
+  if (!hit || !hit->collider) return std::nullopt;
+  const float reached = std::max(0.f, hit->distance - radius);
+  return WorldHit{&hit->collider->sceneObject(), reached, ray.getPoint(reached), -ray.direction};
+}
+
 }  // namespace engine::physics3d

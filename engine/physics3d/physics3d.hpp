@@ -10,7 +10,8 @@
 #include "engine/core/ref.hpp"
 #include "engine/core/subsystem.hpp"
 #include "engine/core/vector.hpp"
-#include "engine/render/plane.hpp"
+#include "engine/core/plane.hpp"
+#include "engine/core/world_query.hpp"
 
 namespace engine::physics3d {
 
@@ -26,7 +27,7 @@ struct RaycastHit3D {
 /// Created on first use. Stepped at the fixed step after the 2D world; messages go out after the
 /// step to the active and enabled components of both objects (and of a body's object when it is
 /// a parent of the collider); a message whose collider was destroyed before its turn is dropped.
-class Physics3D final : public Subsystem {
+class Physics3D final : public Subsystem, public WorldQuery {
  public:
   explicit Physics3D(Application& app);
   ~Physics3D() override;
@@ -43,6 +44,12 @@ class Physics3D final : public Subsystem {
   /// The nearest collider on `layerMask` hit by `ray` within `maxDistance` (triggers included).
   std::optional<RaycastHit3D> raycast(const Ray& ray, float maxDistance = 1e30f,
                                       unsigned layerMask = ~(1u << 2)) const;
+
+  /// The nearest collider under `ray` on the default layers, triggers included.
+  std::optional<WorldHit> pick(const Ray& ray) const override;
+  /// The nearest collider on `mask` within reach of a sphere of `radius` sent along `from` to
+  /// `to` (a ray cast stopped `radius` short), triggers included.
+  std::optional<WorldHit> sweep(Vec3 from, Vec3 to, float radius, unsigned mask) const override;
 
   void onPhysicsStep(float step) override;
 

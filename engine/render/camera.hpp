@@ -9,7 +9,7 @@
 #include "engine/core/color.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/vector.hpp"
-#include "engine/render/plane.hpp"
+#include "engine/core/plane.hpp"
 
 namespace engine {
 

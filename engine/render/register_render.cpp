@@ -22,7 +22,7 @@
 #include "engine/render/post_process_profile.hpp"
 #include "engine/render/post_process_volume.hpp"
 #include "engine/render/renderer.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/state_driven_camera.hpp"
 #include "engine/render/trail_renderer.hpp"

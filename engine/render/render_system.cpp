@@ -18,7 +18,7 @@
 #include "engine/render/render_backend.hpp"
 #include "engine/render/render_window.hpp"
 #include "engine/render/renderer.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 
 namespace engine::render {
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/application.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/render/plane.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/plane.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/widgets/widget_system.hpp"
 
 

@@ -12,7 +12,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/draw_context.hpp"
 #include "engine/render/render_system.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/canvas_group.hpp"
 #include "engine/widgets/graphic.hpp"

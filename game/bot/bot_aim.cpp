@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "engine/render/camera.hpp"
-#include "game/gameplay/extensions.hpp"
+#include "game/utility/extensions.hpp"
 
 namespace project::bot {
 

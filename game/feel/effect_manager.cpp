@@ -5,7 +5,7 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_manager.hpp"
-#include "game/gameplay/extensions.hpp"
+#include "game/utility/extensions.hpp"
 
 namespace project {
 

@@ -15,7 +15,7 @@
 #include "game/feel/hit_stop.hpp"
 #include "game/feel/screen_shake.hpp"
 #include "game/feel/set_haptics_enabled.hpp"
-#include "game/gameplay/extensions.hpp"
+#include "game/utility/extensions.hpp"
 
 namespace project {
 

@@ -23,7 +23,7 @@
 #include "game/gameplay/enemy_ai.hpp"
 #include "game/gameplay/enemy_manager.hpp"
 #include "game/gameplay/entity_visuals.hpp"
-#include "game/gameplay/extensions.hpp"
+#include "game/utility/extensions.hpp"
 #include "game/gameplay/game_manager.hpp"
 #include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/player_visuals.hpp"

@@ -21,7 +21,7 @@
 #include "engine/widgets/graphic.hpp"
 #include "engine/widgets/image.hpp"
 #include "game/gameplay/enemy_ai.hpp"
-#include "game/gameplay/extensions.hpp"
+#include "game/utility/extensions.hpp"
 #include "game/gameplay/wait_and_do.hpp"
 
 namespace project {

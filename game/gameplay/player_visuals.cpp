@@ -14,7 +14,7 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/render/trail_renderer.hpp"
 #include "game/gameplay/entity_visuals.hpp"
-#include "game/gameplay/extensions.hpp"
+#include "game/utility/extensions.hpp"
 #include "game/gameplay/player_controller.hpp"
 
 namespace project {

@@ -44,7 +44,7 @@
 #include "game/gameplay/enemy_controller.hpp"
 #include "game/gameplay/enemy_manager.hpp"
 #include "game/gameplay/entity_visuals.hpp"
-#include "game/gameplay/extensions.hpp"
+#include "game/utility/extensions.hpp"
 #include "game/gameplay/follow_target.hpp"
 #include "game/gameplay/game_manager.hpp"
 #include "game/gameplay/hinge_controller.hpp"

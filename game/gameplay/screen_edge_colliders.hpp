@@ -5,7 +5,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/vector.hpp"
-#include "engine/render/plane.hpp"
+#include "engine/core/plane.hpp"
 
 namespace engine {
 class Camera;

@@ -18,7 +18,7 @@
 #include "engine/tween/tween_manager.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/text_label.hpp"
-#include "game/gameplay/extensions.hpp"
+#include "game/utility/extensions.hpp"
 #include "game/gameplay/player_visuals.hpp"
 #include "game/shop/coin_doober.hpp"
 #include "game/shop/coin_reward.hpp"

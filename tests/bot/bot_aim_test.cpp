@@ -11,7 +11,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/camera.hpp"
-#include "game/gameplay/extensions.hpp"
+#include "game/utility/extensions.hpp"
 #include "tests/gameplay/player_fixture.hpp"
 
 namespace {

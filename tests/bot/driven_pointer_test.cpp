@@ -5,7 +5,7 @@
 
 #include "engine/core/application.hpp"
 #include "engine/input/input.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 
 namespace {
 

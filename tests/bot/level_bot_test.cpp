@@ -14,7 +14,7 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 #include "game/bot/level_runner.hpp"
 #include "game/gameplay/player_input.hpp"
 #include "game/variables/int_variable.hpp"

@@ -13,7 +13,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/render/render_system.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 #include "game/bot/level_runner.hpp"
 #include "game/gameplay/player_input.hpp"
 

@@ -20,7 +20,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/render_system.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/widgets/button.hpp"
 #include "game/bot/game_runner.hpp"
 #include "game/bot/level_bot.hpp"

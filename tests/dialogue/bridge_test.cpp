@@ -24,7 +24,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/prefs/preferences.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/text_label.hpp"

@@ -19,7 +19,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/scroll_view.hpp"
 #include "engine/widgets/text_label.hpp"

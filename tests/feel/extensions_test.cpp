@@ -1,6 +1,6 @@
 // The gameplay's shared helpers.
 
-#include "game/gameplay/extensions.hpp"
+#include "game/utility/extensions.hpp"
 
 #include <gtest/gtest.h>
 

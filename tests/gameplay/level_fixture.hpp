@@ -22,7 +22,7 @@
 #include "engine/physics2d/physics2d.hpp"
 #include "engine/physics2d/rigid_body2d.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 #include "game/feel/screen_shake.hpp"
 #include "game/gameplay/enemy_ai.hpp"
 #include "game/gameplay/enemy_controller.hpp"

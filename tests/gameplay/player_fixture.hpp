@@ -20,7 +20,7 @@
 #include "engine/physics2d/rigid_body2d.hpp"
 #include "engine/render/line_renderer.hpp"
 #include "engine/render/material.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 #include "game/feel/effect_manager.hpp"
 #include "game/feel/hit_stop.hpp"
 #include "game/gameplay/entity_visuals.hpp"

@@ -13,7 +13,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "engine/physics2d/circle_collider2d.hpp"
 #include "engine/physics3d/box_collider3d.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_system.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 
 namespace test {
 

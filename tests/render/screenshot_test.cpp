@@ -22,7 +22,7 @@
 #include "engine/render/post_process_volume.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/render_window.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/rect_transform.hpp"

@@ -21,7 +21,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/render_system.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/particle_image.hpp"
 #include "engine/widgets/rect_transform.hpp"

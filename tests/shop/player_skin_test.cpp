@@ -29,7 +29,7 @@
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/render/trail_renderer.hpp"
 #include "game/bot/level_runner.hpp"
 #include "game/gameplay/enemy_controller.hpp"

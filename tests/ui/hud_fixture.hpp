@@ -19,7 +19,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 #include "game/feel/hit_stop.hpp"
 #include "game/feel/screen_shake.hpp"
 #include "game/ui/onboarding.hpp"

@@ -13,7 +13,7 @@
 #include "engine/input/input.hpp"
 #include "engine/physics2d/circle_collider2d.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 #include "game/ui/click_receiver.hpp"
 #include "game/ui/countdown_timer.hpp"
 #include "game/ui/hold_receiver.hpp"

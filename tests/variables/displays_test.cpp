@@ -16,7 +16,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/image.hpp"

@@ -7,7 +7,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/render_system.hpp"
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/rect_transform.hpp"

@@ -1,4 +1,4 @@
-/// Small static helpers shared by the gameplay code: vector turns, range mapping, alpha, colour.
+/// Small static helpers shared across the game: vector turns, range mapping, alpha, colour.
 #pragma once
 
 #include "engine/core/color.hpp"

@@ -1,4 +1,4 @@
-#include "game/gameplay/extensions.hpp"
+#include "game/utility/extensions.hpp"
 
 #include <cmath>
 

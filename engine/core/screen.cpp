@@ -1,4 +1,4 @@
-#include "engine/render/screen.hpp"
+#include "engine/core/screen.hpp"
 
 #include <algorithm>
 
