@@ -57,6 +57,7 @@
 #include "engine/render/render_system.hpp"
 #include "game/gameplay/enemy_ai.hpp"
 #include "game/gameplay/player_input.hpp"
+#include "support/paths.hpp"
 
 namespace {
 
@@ -91,7 +92,7 @@ struct Arena {
   ~Arena() { engine::Log::setEcho(true); }
   static engine::ApplicationConfig config() {
     engine::ApplicationConfig c;
-    c.contentDir = SLASH_SOURCE_DIR "/content";
+    c.contentDir = testsupport::contentDir();
     return c;
   }
   void load() {

@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,6 +31,7 @@
 #include "game/gameplay/room.hpp"
 #include "game/services/analytics_manager.hpp"
 #include "game/variables/int_variable.hpp"
+#include "support/temp_dir.hpp"
 #include "tests/gameplay/player_fixture.hpp"
 
 namespace test {
@@ -69,7 +68,7 @@ class LevelWorld {
   static constexpr float kRoomStep = 16;
 
   explicit LevelWorld(std::vector<RoomSpec> rooms, GameParts parts = {}, Json extra = Json::array())
-      : data_(makeDataDir()), app_(config(data_, parts.seed)) {
+      : app_(config(data_, parts.seed)) {
     engine::Screen::reset();
     engine::Log::setEcho(false);
     velloro_sdk::Analytics().Clear();
@@ -164,8 +163,6 @@ class LevelWorld {
     velloro_sdk::Analytics().Clear();
     engine::Screen::reset();
     engine::Log::setEcho(true);
-    std::error_code ec;
-    std::filesystem::remove_all(data_, ec);
   }
 
   static int roomId(std::size_t r) { return 100 + 100 * static_cast<int>(r); }
@@ -217,13 +214,7 @@ class LevelWorld {
   std::size_t loadErrors = 0;
 
  private:
-  static std::filesystem::path makeDataDir() {
-    char pattern[] = "/tmp/slash-level-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    EXPECT_NE(dir, nullptr);
-    return dir ? dir : "/tmp";
-  }
-  static engine::ApplicationConfig config(const std::filesystem::path& data, std::uint32_t seed) {
+  static engine::ApplicationConfig config(const testsupport::TempDir& data, std::uint32_t seed) {
     engine::ApplicationConfig c = headlessConfig();
     c.dataDir = data.string();
     c.seed = seed;
@@ -240,7 +231,7 @@ class LevelWorld {
               {{"type", "EnemyAi"}, {"behaviour", setup.behaviour}}}}};
   }
 
-  std::filesystem::path data_;
+  testsupport::TempDir data_{"level"};
   engine::Application app_;
 
  public:

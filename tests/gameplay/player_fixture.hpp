@@ -28,13 +28,11 @@
 #include "game/gameplay/player_input.hpp"
 #include "game/gameplay/player_visuals.hpp"
 #include "game/variables/int_variable.hpp"
+#include "support/paths.hpp"
 
 namespace test {
 
-inline std::string contentDir() {
-  const char* dir = std::getenv("SLASH_CONTENT_DIR");
-  return dir && *dir ? dir : SLASH_SOURCE_DIR "/content";
-}
+using testsupport::contentDir;
 
 inline engine::ApplicationConfig headlessConfig() {
   engine::ApplicationConfig c;

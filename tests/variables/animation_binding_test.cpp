@@ -27,6 +27,7 @@
 #include "game/variables/float_variable.hpp"
 #include "game/variables/int_variable.hpp"
 #include "game/variables/legacy_animation_controller.hpp"
+#include "support/paths.hpp"
 
 namespace common::variables {
 namespace {
@@ -570,7 +571,7 @@ TEST_F(LegacyControllers, AMissingClipIsSaidOnceAndNothingBreaks) {
 
 TEST_F(AnimationBindings, TheComponentsAreAuthoredInSceneFiles) {
   auto& assets = app.subsystem<engine::AssetDatabase>();
-  assets.setContentDir(SLASH_SOURCE_DIR "/content");
+  assets.setContentDir(testsupport::contentDir());
   // The fighter waits, inactive, for its controller.
   const auto document = engine::Json::parse(R"({"objects": [
     {"id": 1, "name": "Fighter", "active": false, "components": [
