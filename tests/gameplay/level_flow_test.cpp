@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/assets/content.hpp"
+#include "engine/assets/scene_reader.hpp"
 #include "engine/assets/template.hpp"
 #include "engine/core/quaternion.hpp"
 #include "engine/core/scene_object.hpp"
