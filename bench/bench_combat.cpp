@@ -40,14 +40,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "engine/assets/asset_database.hpp"
 #include "engine/assets/content.hpp"
-#include "engine/assets/read_context.hpp"
-#include "engine/assets/scene_reader.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -58,6 +54,8 @@
 #include "game/gameplay/enemy_ai.hpp"
 #include "game/gameplay/player_input.hpp"
 #include "game/game_types.hpp"
+#include "support/level.hpp"
+#include "support/paths.hpp"
 
 namespace {
 
@@ -92,7 +90,7 @@ struct Arena {
   ~Arena() { engine::Log::setEcho(true); }
   static engine::ApplicationConfig config() {
     engine::ApplicationConfig c;
-    c.contentDir = SLASH_SOURCE_DIR "/content";
+    c.contentDir = testsupport::contentDir();
     return c;
   }
   void load() {
@@ -127,7 +125,7 @@ BENCHMARK(BM_ArenaFrame)->Unit(benchmark::kMicrosecond);
 
 // --- Combat -----------------------------------------------------------------------------------
 
-using Json = nlohmann::json;
+using testsupport::Json;
 
 constexpr float kHalfWidth = 10, kHalfHeight = 15;
 constexpr int kCombatFramesPerLoad = 1200;
@@ -155,82 +153,55 @@ std::vector<engine::Vec2> gruntPositions(int count) {
 
 /// The walls as one closed chain.
 std::vector<engine::Vec2> wallPoints() {
-  return {{-kHalfWidth, -kHalfHeight},
-          {kHalfWidth, -kHalfHeight},
-          {kHalfWidth, kHalfHeight},
-          {-kHalfWidth, kHalfHeight},
-          {-kHalfWidth, -kHalfHeight}};
+  return testsupport::boxLoop(kHalfWidth, kHalfHeight);
 }
 
+constexpr int kRoom = 10;
+
 Json combatScene(int grunts) {
-  Json walls = Json::array();
-  for (engine::Vec2 p : wallPoints()) walls.push_back({p.x, p.y});
+  Json game = testsupport::levelComponents({kRoom});
+  for (Json& c : game)
+    if (c["type"] == "EffectManager") c["incSpd"] = 8;
+  game.push_back({{"type", "HapticFeedback"}});
+  game.push_back({{"type", "FeedbackPlayer"},
+                  {"feedbacks", {{{"object", 3}, {"component", "HapticFeedback"}}}}});
+  game.push_back({{"type", "HapticsManager"},
+                  {"_feedbacks", {{"object", 3}, {"component", "FeedbackPlayer"}}},
+                  {"_playHapticEvent", "assets/feel/haptic_hits"},
+                  {"_hapticsFeedback", {{"object", 3}, {"component", "HapticFeedback"}}}});
   Json objects = Json::array({
-      {{"id", 1},
-       {"name", "Main Camera"},
-       {"tag", "MainCamera"},
-       {"transform", {{"position", {0, 0, -20}}}},
-       {"components", {{{"type", "Camera"}, {"orthographic", true}, {"orthographicSize", 16}}}}},
+      testsupport::mainCamera(16),
       {{"id", 2},
        {"name", "Post Processing"},
        {"components", {{{"type", "PostProcessVolume"}, {"profile", "assets/arena/profile"}}}}},
-      {{"id", 3},
-       {"name", "Game"},
-       {"components",
-        {{{"type", "HitStop"}},
-         {{"type", "EffectManager"}, {"incSpd", 8}},
-         {{"type", "ScreenShake"}},
-         {{"type", "GameManager"}, {"rooms", {{{"object", 10}, {"component", "Room"}}}}},
-         {{"type", "EnemyManager"}},
-         {{"type", "InGameAnalytics"}},
-         {{"type", "HapticFeedback"}},
-         {{"type", "FeedbackPlayer"},
-          {"feedbacks", {{{"object", 3}, {"component", "HapticFeedback"}}}}},
-         {{"type", "HapticsManager"},
-          {"_feedbacks", {{"object", 3}, {"component", "FeedbackPlayer"}}},
-          {"_playHapticEvent", "assets/feel/haptic_hits"},
-          {"_hapticsFeedback", {{"object", 3}, {"component", "HapticFeedback"}}}}}}},
-      {{"id", 10},
-       {"name", "Room"},
-       {"components",
-        {{{"type", "Room"},
-          {"startRoom", true},
-          {"enemyParent", {{"object", 12}}},
-          {"exitPos", {{"object", 14}}},
-          {"startPos", {{"object", 15}}}}}}},
-      {{"id", 14},
-       {"name", "Exit"},
-       {"parent", 10},
-       {"transform", {{"position", {0, kHalfHeight + 0.8f, 0}}}}},
-      {{"id", 15}, {"name", "Start"}, {"parent", 10}, {"transform", {{"position", {0, 0, 0}}}}},
-      {{"id", 11},
-       {"name", "Ground"},
-       {"parent", 10},
-       {"transform", {{"scale", {2 * kHalfWidth, 2 * kHalfHeight, 1}}}},
-       {"components",
-        {{{"type", "MeshRenderer"},
-          {"mesh", "assets/meshes/quad"},
-          {"material", "assets/arena/ground"}}}}},
-      {{"id", 12}, {"name", "Enemies"}, {"parent", 10}},
-      {{"id", 13},
-       {"name", "Walls"},
-       {"parent", 10},
-       {"layer", "Wall"},
-       {"components", {{{"type", "EdgeCollider2D"}, {"points", walls}}}}},
-      {{"id", 20}, {"template", "prefabs/player"}, {"transform", {{"position", {0, 0, 0}}}}},
+      {{"id", 3}, {"name", "Game"}, {"components", game}},
   });
+  testsupport::RoomSetup room;
+  room.id = kRoom;
+  room.startRoom = true;
+  room.exitY = kHalfHeight + 0.8f;
+  room.startY = 0;
+  room.walls = wallPoints();
+  for (const Json& o : testsupport::roomObjects(room)) objects.push_back(o);
+  objects.push_back({{"id", kRoom + 5},
+                     {"name", "Ground"},
+                     {"parent", kRoom},
+                     {"transform", {{"scale", {2 * kHalfWidth, 2 * kHalfHeight, 1}}}},
+                     {"components",
+                      {{{"type", "MeshRenderer"},
+                        {"mesh", "assets/meshes/quad"},
+                        {"material", "assets/arena/ground"}}}}});
+  objects.push_back(
+      {{"id", 20}, {"template", "prefabs/player"}, {"transform", {{"position", {0, 0, 0}}}}});
   const std::vector<engine::Vec2> at = gruntPositions(grunts);
   for (std::size_t i = 0; i < at.size(); ++i) {
     Json ai = i % 2 == 0
                   ? Json{{"chaseStartRange", kChaseStartRange}, {"chaseStopRange", kChaseStopRange}}
                   : Json{{"chaseStartRange", 0}};
-    objects.push_back({{"id", 100 + static_cast<int>(i)},
-                       {"template", "prefabs/grunt"},
-                       {"parent", 12},
-                       {"transform", {{"position", {at[i].x, at[i].y, 0}}}},
-                       {"overrides", {{{"component", "EnemyAi"}, {"fields", ai}}}}});
+    objects.push_back(testsupport::grunt(100 + static_cast<int>(i), testsupport::enemiesOf(kRoom),
+                                         at[i], Json::object(), ai));
   }
-  return {{"objects", objects}};
+  return objects;
 }
 
 struct Combat {
@@ -241,10 +212,7 @@ struct Combat {
     std::vector<std::string> list = app.scenes().buildList();
     list.push_back("combat");
     app.scenes().setBuildList(std::move(list));
-    app.scenes().registerScene("combat", [this, doc = combatScene(grunts)](engine::Scene& scene) {
-      engine::ReadContext ctx("combat", &app.subsystem<engine::AssetDatabase>());
-      engine::readSceneObjects(scene, doc, ctx);
-    });
+    testsupport::registerLevel(app, "combat", combatScene(grunts));
     app.subsystem<engine::render::RenderSystem>();
     project::PlayerInput::writeInputType("Tactical");
   }

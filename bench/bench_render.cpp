@@ -17,12 +17,12 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "bench/support/allocation_counter.hpp"
 #include "engine/assets/content.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
@@ -41,9 +41,8 @@
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/text_label.hpp"
-
-#include "bench/support/allocation_counter.hpp"
 #include "game/game_types.hpp"
+#include "support/paths.hpp"
 
 namespace {
 
@@ -137,8 +136,7 @@ BENCHMARK(BM_DrawList)->Unit(benchmark::kMicrosecond);
 void BM_FixtureFrameGl(benchmark::State& state) {
   engine::Log::setEcho(false);
   engine::ApplicationConfig config;
-  const char* dir = std::getenv("SLASH_CONTENT_DIR");
-  config.contentDir = dir && *dir ? dir : SLASH_SOURCE_DIR "/content";
+  config.contentDir = testsupport::contentDir();
   config.headless = false;
   engine::Application app(config);
   render::WindowConfig w;

@@ -10,11 +10,8 @@
 //   BM_ObscuredGet     ObscuredPreferenceStore::getInt of one key among 100. Target: <= 2 us.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,37 +23,24 @@
 #include "game/variables/int_reference.hpp"
 #include "game/variables/int_variable.hpp"
 #include "game/game_types.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
 using common::variables::IntReference;
 using common::variables::IntVariable;
 
 constexpr int kListeners = 10;
 constexpr int kKeys = 100;
 
-// A fresh data folder for one benchmark, removed afterwards.
-struct DataFolder {
-  DataFolder() {
-    std::string pattern = (fs::temp_directory_path() / "slash-bench-stores-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  ~DataFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string path;
-};
-
 struct ObscuredFixture {
-  DataFolder folder;
+  testsupport::TempDir folder{"bench-stores"};
   std::unique_ptr<engine::PrefsDatabase> db;
   std::unique_ptr<engine::ObscuredPreferenceStore> store;
 
   ObscuredFixture() {
-    db = std::make_unique<engine::PrefsDatabase>(folder.path);
-    store = std::make_unique<engine::ObscuredPreferenceStore>(*db, folder.path);
+    db = std::make_unique<engine::PrefsDatabase>(folder.string());
+    store = std::make_unique<engine::ObscuredPreferenceStore>(*db, folder.string());
     for (int i = 0; i < kKeys; ++i) store->setInt("PREFS_key_" + std::to_string(i), i);
   }
 };

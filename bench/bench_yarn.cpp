@@ -19,13 +19,14 @@
 #include "engine/yarn/compiler.hpp"
 #include "engine/yarn/dialogue.hpp"
 #include "game/game_types.hpp"
+#include "support/paths.hpp"
 
 namespace {
 
 using namespace engine::yarn;
 
 std::string readStress() {
-  std::ifstream in(SLASH_SOURCE_DIR "/bench/data/yarn/lipsum1.yarn", std::ios::binary);
+  std::ifstream in(testsupport::sourceDir() / "bench/data/yarn/lipsum1.yarn", std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();

@@ -13,14 +13,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "bench/support/allocation_counter.hpp"
 #include "engine/assets/content.hpp"
 #include "engine/assets/reflect.hpp"
 #include "engine/core/application.hpp"
@@ -29,9 +28,8 @@
 #include "engine/core/ref.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/vector.hpp"
-
-#include "bench/support/allocation_counter.hpp"
 #include "game/game_types.hpp"
+#include "support/temp_dir.hpp"
 
 // --- Bench-only content types ----------------------------------------------------------------
 
@@ -302,22 +300,15 @@ nlohmann::json makeSceneDocument() {
 class BenchContent {
  public:
   BenchContent() {
-    dir_ =
-        std::filesystem::temp_directory_path() / ("slash_core_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_ / "scenes");
-    std::ofstream(dir_ / "build.json") << nlohmann::json{{"scenes", {kSceneName}}}.dump(2);
+    dir_.write("build.json", nlohmann::json{{"scenes", {kSceneName}}}.dump(2));
     text_ = makeSceneDocument().dump(2);
-    std::ofstream(dir_ / "scenes" / (std::string(kSceneName) + ".scene.json")) << text_;
-  }
-  ~BenchContent() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    dir_.write("scenes/" + std::string(kSceneName) + ".scene.json", text_);
   }
   std::string dir() const { return dir_.string(); }
   const std::string& text() const { return text_; }
 
  private:
-  std::filesystem::path dir_;
+  testsupport::TempDir dir_{"core-bench"};
   std::string text_;
 };
 

@@ -6,27 +6,26 @@
 // at a fresh temporary folder and removes it when the tests are done.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <system_error>
+#include <exception>
+#include <optional>
+
+#include "support/temp_dir.hpp"
 
 #include "game/game_types.hpp"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   project::registerGameTypes();
-  std::string pattern = (std::filesystem::temp_directory_path() / "slash-tests-XXXXXX").string();
-  const char* folder = mkdtemp(pattern.data());
-  if (!folder) {
-    std::fprintf(stderr, "cannot make a temporary data folder under %s\n", pattern.c_str());
+  std::optional<testsupport::TempDir> folder;
+  try {
+    folder.emplace("tests");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
-  setenv("XDG_DATA_HOME", folder, 1);
-  const int result = RUN_ALL_TESTS();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
-  return result;
+  setenv("XDG_DATA_HOME", folder->string().c_str(), 1);
+  return RUN_ALL_TESTS();
 }

@@ -16,6 +16,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
+#include "support/paths.hpp"
 
 namespace test {
 
@@ -48,7 +49,7 @@ class AnimTest : public ::testing::Test {
  protected:
   AnimTest() {
     engine::Log::setEcho(false);
-    assets.setContentDir(SLASH_SOURCE_DIR "/content");
+    assets.setContentDir(testsupport::contentDir());
   }
   ~AnimTest() override { engine::Log::setEcho(true); }
 

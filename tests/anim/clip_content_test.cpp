@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "anim/anim_fixture.hpp"
 #include "engine/anim/clip_player.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -23,20 +23,13 @@ using test::AnimTest;
 class BadContent : public AnimTest {
  protected:
   BadContent() {
-    root_ = fs::temp_directory_path() /
-            ("slash-anim-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(root_ / "content/assets/anim");
-    assets.setContentDir((root_ / "content").string());
-  }
-  ~BadContent() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
+    fs::create_directories(content_ / "assets/anim");
+    assets.setContentDir(content_.dir());
   }
   void write(const std::string& name, const std::string& text) {
-    std::ofstream(root_ / "content/assets/anim" / name) << text;
+    content_.write("assets/anim/" + name, text);
   }
-  fs::path root_;
+  const testsupport::TempContent content_{"anim"};
 };
 
 bool hasError(const std::vector<std::string>& errors, const std::string& a, const std::string& b) {

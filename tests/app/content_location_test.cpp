@@ -4,13 +4,12 @@
 #include "app/content_location.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
+
+#include "support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 
@@ -18,22 +17,12 @@ namespace {
 
 class ContentLocation : public testing::Test {
  protected:
-  ContentLocation() {
-    std::string pattern = (fs::temp_directory_path() / "slash-location-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-    fs::create_directories(root_ / "bin");
-  }
-  ~ContentLocation() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  void write(const fs::path& rel, const std::string& text = "{}") {
-    fs::create_directories((root_ / rel).parent_path());
-    std::ofstream(root_ / rel, std::ios::binary) << text;
-  }
+  ContentLocation() { fs::create_directories(root_ / "bin"); }
+  void write(const fs::path& rel, const std::string& text = "{}") { folder_.write(rel, text); }
   fs::path bin() const { return root_ / "bin"; }
 
-  fs::path root_;
+  const testsupport::TempDir folder_{"location"};
+  const fs::path root_ = folder_.path();
 };
 
 TEST_F(ContentLocation, BesideTheExecutableFirstThenTheInstallPrefix) {

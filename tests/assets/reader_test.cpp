@@ -2,12 +2,10 @@
 // and event calls out; every bad input reported as "file: path: what was expected".
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +20,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
+#include "support/temp_dir.hpp"
 
 namespace reader_test {
 enum class Mood { Calm, Angry, Sleepy };
@@ -178,11 +177,6 @@ class Reader : public ::testing::Test {
  public:
   void SetUp() override {
     engine::Log::setEcho(false);
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            ("slash-assets-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    content_ = root_ / "content";
     write("prefabs/thing.prefab.json", R"({"objects": [
       {"id": 1, "name": "Thing", "transform": {"position": [0, 1, 0]},
        "components": [{"type": "Dummy", "hits": 1}]},
@@ -193,15 +187,9 @@ class Reader : public ::testing::Test {
     write("assets/tallies/b.json", R"({"type": "Tally", "value": 7, "next": "assets/tallies/a"})");
   }
 
-  void TearDown() override {
-    app_.reset();
-    fs::remove_all(root_);
-  }
+  void TearDown() override { app_.reset(); }
 
-  void write(const std::string& rel, const std::string& text) {
-    fs::create_directories((content_ / rel).parent_path());
-    std::ofstream(content_ / rel, std::ios::binary) << text;
-  }
+  void write(const std::string& rel, const std::string& text) { folder_.write(rel, text); }
   void writeScene(const std::string& name, const std::string& text) {
     write("scenes/" + name + ".scene.json", text);
   }
@@ -236,7 +224,8 @@ class Reader : public ::testing::Test {
     return *c;
   }
 
-  fs::path root_, content_;
+  const testsupport::TempContent folder_{"assets"};
+  const fs::path content_ = folder_.path();
   std::unique_ptr<Application> app_;
 };
 

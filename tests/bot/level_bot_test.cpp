@@ -3,14 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "engine/assets/asset_database.hpp"
 #include "engine/assets/content.hpp"
-#include "engine/assets/read_context.hpp"
-#include "engine/assets/scene_reader.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
@@ -18,93 +14,59 @@
 #include "game/bot/level_runner.hpp"
 #include "game/gameplay/player_input.hpp"
 #include "game/variables/int_variable.hpp"
+#include "support/level.hpp"
 #include "tests/gameplay/player_fixture.hpp"
 
 namespace {
 
-using Json = nlohmann::json;
 using project::bot::LevelReport;
 using project::bot::LevelRunner;
 using project::bot::LevelRunOptions;
+using testsupport::grunt;
+using testsupport::Json;
 
 constexpr double kDt = 1.0 / 60;
 
-Json grunt(int id, int parent, float x, float y, Json controller = Json::object(),
-           Json ai = Json::object()) {
-  Json overrides = Json::array();
-  if (!controller.empty())
-    overrides.push_back({{"component", "EnemyController"}, {"fields", controller}});
-  if (!ai.empty()) overrides.push_back({{"component", "EnemyAi"}, {"fields", ai}});
-  return {{"id", id},
-          {"template", "prefabs/grunt"},
-          {"parent", parent},
-          {"transform", {{"position", {x, y, 0}}}},
-          {"overrides", overrides}};
+constexpr int kFirstRoom = 1000, kSecondRoom = 2000;
+constexpr int kFirstEnemies = testsupport::enemiesOf(kFirstRoom);
+constexpr int kSecondEnemies = testsupport::enemiesOf(kSecondRoom);
+
+// A room at height `y` (ids from `id`): walls 9 × 14, an exit at the top, a start at the bottom.
+void addRoom(Json& objects, int id, float y, bool startRoom) {
+  testsupport::RoomSetup room;
+  room.id = id;
+  room.name = "Room " + std::to_string(id);
+  room.y = y;
+  room.startRoom = startRoom;
+  room.exitY = 7.8f;
+  room.startY = -5.2f;
+  room.walls = testsupport::boxLoop(4.5f, 7);
+  for (const Json& o : testsupport::roomObjects(room)) objects.push_back(o);
 }
 
-// A room at height `y` (ids from `base`): walls 9 × 14, an exit at the top, a start at the
-// bottom, and an "Enemies" parent at base + 10.
-void addRoom(Json& objects, int base, float y, bool startRoom) {
-  objects.push_back({{"id", base},
-                     {"name", "Room " + std::to_string(base)},
-                     {"transform", {{"position", {0, y, 0}}}},
-                     {"components",
-                      {{{"type", "Room"},
-                        {"startRoom", startRoom},
-                        {"enemyParent", {{"object", base + 10}}},
-                        {"exitPos", {{"object", base + 7}}},
-                        {"startPos", {{"object", base + 8}}}}}}});
-  objects.push_back({{"id", base + 6},
-                     {"name", "Walls"},
-                     {"parent", base},
-                     {"layer", "Wall"},
-                     {"components",
-                      {{{"type", "EdgeCollider2D"},
-                        {"points", {{-4.5, -7}, {4.5, -7}, {4.5, 7}, {-4.5, 7}, {-4.5, -7}}}}}}});
-  objects.push_back({{"id", base + 7},
-                     {"name", "Exit"},
-                     {"parent", base},
-                     {"transform", {{"position", {0, 7.8, 0}}}}});
-  objects.push_back({{"id", base + 8},
-                     {"name", "Start"},
-                     {"parent", base},
-                     {"transform", {{"position", {0, -5.2, 0}}}}});
-  objects.push_back({{"id", base + 10}, {"name", "Enemies"}, {"parent", base}});
-}
-
-// A level of one or two rooms; `enemies` holds the grunts (parents 1010 and 2010).
+// A level of one or two rooms; `enemies` holds the grunts (under kFirstEnemies and
+// kSecondEnemies).
 Json level(const Json& enemies, bool twoRooms = true, bool hud = true) {
-  Json rooms = Json::array({{{"object", 1000}, {"component", "Room"}}});
-  if (twoRooms) rooms.push_back({{"object", 2000}, {"component", "Room"}});
+  std::vector<int> rooms = {kFirstRoom};
+  if (twoRooms) rooms.push_back(kSecondRoom);
   Json objects = Json::array({
-      {{"id", 1},
-       {"name", "Main Camera"},
-       {"tag", "MainCamera"},
-       {"transform", {{"position", {0, 0, -20}}}},
-       {"components", {{{"type", "Camera"}, {"orthographic", true}, {"orthographicSize", 8.8}}}}},
+      testsupport::mainCamera(8.8),
       {{"id", 2},
        {"name", "Post Processing"},
        {"components", {{{"type", "PostProcessVolume"}, {"profile", "assets/arena/profile"}}}}},
-      {{"id", 3},
-       {"name", "Game"},
-       {"components",
-        {{{"type", "HitStop"}},
-         {{"type", "EffectManager"}},
-         {{"type", "ScreenShake"}},
-         {{"type", "GameManager"}, {"rooms", rooms}},
-         {{"type", "EnemyManager"}},
-         {{"type", "InGameAnalytics"}}}}},
+      {{"id", 3}, {"name", "Game"}, {"components", testsupport::levelComponents(rooms)}},
       {{"id", 20}, {"template", "prefabs/player"}, {"transform", {{"position", {0, -4.5, 0}}}}},
   });
   if (hud) objects.push_back({{"id", 4}, {"template", "prefabs/hud"}});
-  addRoom(objects, 1000, 0, true);
-  if (twoRooms) addRoom(objects, 2000, 18, false);
+  addRoom(objects, kFirstRoom, 0, true);
+  if (twoRooms) addRoom(objects, kSecondRoom, 18, false);
   for (const Json& e : enemies) objects.push_back(e);
   return objects;
 }
 
-const Json kTwoRooms = Json::array(
-    {grunt(1070, 1010, -1.5f, 1), grunt(1071, 1010, 2, 3.5f), grunt(2070, 2010, 0.5f, 2)});
+const Json kTwoRooms =
+    Json::array({grunt(1070, kFirstEnemies, {-1.5f, 1}), grunt(1071, kFirstEnemies, {2, 3.5f}),
+                 grunt(2070, kSecondEnemies, {0.5f, 2})});
 
 // The application with the shipped content, and a build list of the given code-built levels.
 struct BotLevels {
@@ -115,11 +77,7 @@ struct BotLevels {
     std::vector<std::string> names;
     for (auto& [name, objects] : levels) {
       names.push_back(name);
-      // An init-capture: clang 14 cannot capture a structured binding.
-      app.scenes().registerScene(name, [this, objects = objects](engine::Scene& scene) {
-        engine::ReadContext ctx(scene.name(), &app.subsystem<engine::AssetDatabase>());
-        engine::readSceneObjects(scene, Json{{"objects", objects}}, ctx);
-      });
+      testsupport::registerLevel(app, name, objects);
     }
     app.scenes().setBuildList(names);
     // Another input type stored before must not leak in: the bot asks for Tactical.
@@ -177,7 +135,7 @@ TEST(LevelBot, WinsTwoLevelsFollowingTheContinueButton) {
 TEST(LevelBot, TakesASolidEnemyFromBehind) {
   // It stands still facing the player's corner of the room: a head-on dash only bounces off.
   const Json enemies =
-      Json::array({grunt(1070, 1010, 0, 2, {{"solid", true}, {"killableDotProd", 0.5}},
+      Json::array({grunt(1070, kFirstEnemies, {0, 2}, {{"solid", true}, {"killableDotProd", 0.5}},
                          {{"behaviour", "Static"}, {"randStartRot", false}})});
   BotLevels w({{"bot-solid", level(enemies, false)}});
   LevelRunOptions options;
@@ -192,7 +150,8 @@ TEST(LevelBot, TakesASolidEnemyFromBehind) {
 
 TEST(LevelBot, ALevelNotWonInTimeIsReportedLostAndTheNextOneIsPlayed) {
   // No dash is ever fast enough for this one.
-  const Json unkillable = Json::array({grunt(1070, 1010, 0, 1, {{"killMinReqSpd", 1000}})});
+  const Json unkillable =
+      Json::array({grunt(1070, kFirstEnemies, {0, 1}, {{"killMinReqSpd", 1000}})});
   BotLevels w({{"bot-stuck", level(unkillable, false)}, {"bot-b", level(kTwoRooms)}});
   LevelRunOptions options;
   options.levels = 2;

@@ -2,9 +2,7 @@
 // wins every one well within the time a player would need.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,8 @@
 #include "engine/core/screen.hpp"
 #include "game/bot/level_runner.hpp"
 #include "game/gameplay/player_input.hpp"
+#include "support/paths.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -28,12 +28,10 @@ TEST(BotLevels, TheBotWinsEveryLevelOfTheBuildListThroughTheContinueButtons) {
   engine::Screen::reset();
   engine::LogCapture log;
   engine::ApplicationConfig config;
-  config.contentDir = "content";  // the tests run from the repository's root
+  config.contentDir = testsupport::contentDir();
   config.seed = kSeed;
   // A fresh save, so that nothing stored by an earlier run changes the levels.
-  const auto dataDir =
-      std::filesystem::temp_directory_path() / ("slash-bot-levels-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dataDir);
+  const testsupport::TempDir dataDir("bot-levels");
   config.dataDir = dataDir.string();
   engine::Application app(config);
   ASSERT_TRUE(engine::installContent(app));
@@ -72,8 +70,6 @@ TEST(BotLevels, TheBotWinsEveryLevelOfTheBuildListThroughTheContinueButtons) {
     if (e.rfind("bot:", 0) == 0) botErrors.push_back(e);
   EXPECT_EQ(botErrors, std::vector<std::string>{});
   engine::Log::setEcho(true);
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir, ec);
 }
 
 }  // namespace

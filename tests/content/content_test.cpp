@@ -1,21 +1,22 @@
 // The shipped content: every file under content/ loads without an error, and the game starts.
 
+#include "engine/assets/content.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/assets/content.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
+#include "support/paths.hpp"
 
 namespace {
 
-// The tests run from the repository's root.
 engine::ApplicationConfig shipped() {
   engine::ApplicationConfig config;
-  config.contentDir = "content";
+  config.contentDir = testsupport::contentDir();
   return config;
 }
 

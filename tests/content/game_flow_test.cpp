@@ -5,10 +5,8 @@
 #include "game/levels/game_flow.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -29,6 +27,8 @@
 #include "game/services/install_advertisement.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/variables/int_variable.hpp"
+#include "support/paths.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -41,22 +41,17 @@ class GameFlowRun : public ::testing::Test {
   void SetUp() override {
     engine::Log::setEcho(false);
     engine::Screen::reset();
-    dataDir =
-        std::filesystem::temp_directory_path() / ("slash-game-flow-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
   }
   void TearDown() override {
     app.reset();
     engine::Log::setEcho(true);
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
   }
   // Starts the game as `slash` does: the flow, then the first scene of the build list.
   void start() {
     app.reset();
     engine::ApplicationConfig config;
-    config.contentDir = "content";  // the tests run from the repository's root
-    config.dataDir = dataDir.string();
+    config.contentDir = testsupport::contentDir();
+    config.dataDir = data_.string();
     config.seed = 7;
     app = std::make_unique<engine::Application>(config);
     ASSERT_TRUE(engine::installContent(*app));
@@ -70,7 +65,7 @@ class GameFlowRun : public ::testing::Test {
     for (int i = 0; i < n; ++i) app->step(kDt);
   }
 
-  std::filesystem::path dataDir;
+  const testsupport::TempDir data_{"game-flow"};
   std::unique_ptr<engine::Application> app;
 };
 

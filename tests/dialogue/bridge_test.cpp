@@ -3,10 +3,8 @@
 // and the shipped chat scene played to its win.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -36,6 +34,8 @@
 #include "game/variables/bool_variable.hpp"
 #include "game/variables/int_variable.hpp"
 #include "game/variables/string_variable.hpp"
+#include "support/paths.hpp"
+#include "support/temp_dir.hpp"
 
 namespace engine::yarn {
 // Readable failures: "Number 2.5" rather than the value's bytes.
@@ -60,11 +60,8 @@ class Bridge : public ::testing::Test {
  protected:
   Bridge() {
     engine::Log::setEcho(false);
-    char pattern[] = "/tmp/slash-bridge-XXXXXX";
-    root_ = mkdtemp(pattern);
-    fs::create_directories(root_ / "content/dialogue");
-    fs::create_directories(root_ / "content/assets/game");
-    std::ofstream(root_ / "content/build.json") << R"({"scenes": []})";
+    fs::create_directories(content_ / "dialogue");
+    write("build.json", R"({"scenes": []})");
     write("assets/game/coins.json", R"({"type": "IntVariable"})");
     write("assets/game/nickname.json", R"({"type": "StringVariable"})");
     write("assets/game/outcome.json", R"({"type": "BoolVariable"})");
@@ -74,18 +71,15 @@ class Bridge : public ::testing::Test {
       "parameters": [{"name": "Smile", "kind": "Trigger"}],
       "states": [{"name": "calm"}, {"name": "smiling"}], "defaultState": "calm",
       "transitions": [{"from": "calm", "to": "smiling", "conditions": [{"parameter": "Smile"}]}]})");
-    config_.contentDir = (root_ / "content").string();
-    config_.dataDir = (root_ / "save").string();
+    config_.contentDir = content_.dir();
+    config_.dataDir = content_.dataDir();
   }
   ~Bridge() override {
     app.reset();
-    fs::remove_all(root_);
     engine::Log::setEcho(true);
   }
 
-  void write(const std::string& rel, const std::string& text) {
-    std::ofstream(root_ / "content" / rel, std::ios::binary) << text;
-  }
+  void write(const std::string& rel, const std::string& text) { content_.write(rel, text); }
   /// Ends the run (if any) and starts a new one over the same folders, with an empty scene.
   void start() {
     scene = nullptr;
@@ -129,7 +123,7 @@ class Bridge : public ::testing::Test {
   engine::Scene* scene = nullptr;
 
  private:
-  fs::path root_;
+  testsupport::TempContent content_{"bridge"};
   engine::ApplicationConfig config_;
   std::vector<std::unique_ptr<std::vector<std::string>>> recorded_;
 };
@@ -420,11 +414,9 @@ TEST_F(Bridge, ADestroyedProviderTakesItsCommandAlong) {
 TEST(ShippedChat, PlaysMiasConversationToTheWin) {
   engine::Log::setEcho(false);
   engine::LogCapture log;
-  char pattern[] = "/tmp/slash-chat-XXXXXX";
-  const fs::path save = mkdtemp(pattern);
-  const char* dir = std::getenv("SLASH_CONTENT_DIR");
+  const testsupport::TempDir save("chat");
   engine::ApplicationConfig config;
-  config.contentDir = dir && *dir ? dir : SLASH_SOURCE_DIR "/content";
+  config.contentDir = testsupport::contentDir();
   config.dataDir = save.string();
   engine::Screen::setSize(540, 960);
   {
@@ -465,7 +457,6 @@ TEST(ShippedChat, PlaysMiasConversationToTheWin) {
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
   }
   engine::Screen::reset();
-  fs::remove_all(save);
   engine::Log::setEcho(true);
 }
 

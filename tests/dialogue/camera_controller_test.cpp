@@ -4,10 +4,8 @@
 #include "game/levels/camera_controller.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +22,7 @@
 #include "engine/render/state_driven_camera.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/yarn/dialogue_runner.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -36,26 +35,20 @@ class CameraWorld {
  public:
   CameraWorld() {
     engine::Log::setEcho(false);
-    char pattern[] = "/tmp/slash-camera-XXXXXX";
-    root_ = mkdtemp(pattern);
-    fs::create_directories(root_ / "content/dialogue");
-    fs::create_directories(root_ / "content/assets/game");
-    std::ofstream(root_ / "content/build.json") << R"({"scenes": []})";
+    fs::create_directories(content_ / "dialogue");
+    write("build.json", R"({"scenes": []})");
     write("assets/game/director.json", R"({"type": "AnimatorController",
       "states": [{"name": "overview"}, {"name": "intro"}], "defaultState": "overview"})");
     write("assets/game/main_camera.json", R"({"type": "CameraVariable"})");
-    config_.contentDir = (root_ / "content").string();
-    config_.dataDir = (root_ / "save").string();
+    config_.contentDir = content_.dir();
+    config_.dataDir = content_.dataDir();
     app = std::make_unique<engine::Application>(config_);
   }
   ~CameraWorld() {
     app.reset();
-    fs::remove_all(root_);
     engine::Log::setEcho(true);
   }
-  void write(const std::string& rel, const std::string& text) {
-    std::ofstream(root_ / "content" / rel, std::ios::binary) << text;
-  }
+  void write(const std::string& rel, const std::string& text) { content_.write(rel, text); }
   engine::Scene& read(const std::string& name, const std::string& objects) {
     engine::Scene& scene = app->scenes().createScene(name);
     engine::ReadContext ctx("content/scenes/" + name + ".scene.json",
@@ -71,7 +64,7 @@ class CameraWorld {
   std::unique_ptr<engine::Application> app;
 
  private:
-  fs::path root_;
+  testsupport::TempContent content_{"camera"};
   engine::ApplicationConfig config_;
 };
 

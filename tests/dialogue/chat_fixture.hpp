@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -25,6 +24,7 @@
 #include "engine/widgets/text_label.hpp"
 #include "game/dialogue/bubble_switcher.hpp"
 #include "game/dialogue/chat_parser.hpp"
+#include "support/paths.hpp"
 
 namespace test {
 
@@ -85,9 +85,8 @@ class ChatWorld {
   explicit ChatWorld(std::function<void(Json&)> patch = {}) {
     engine::Log::setEcho(false);
     engine::Screen::setSize(540, 960);
-    const char* dir = std::getenv("SLASH_CONTENT_DIR");
     engine::ApplicationConfig config;
-    config.contentDir = dir && *dir ? dir : SLASH_SOURCE_DIR "/content";
+    config.contentDir = testsupport::contentDir();
     app = std::make_unique<engine::Application>(config);
     EXPECT_TRUE(engine::installContent(*app));
     screen_.document() = chatDocument();

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,15 +16,15 @@
 #include "engine/render/sprite.hpp"
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/text_label.hpp"
+#include "support/paths.hpp"
 
 namespace {
 
 TEST(ChatPreview, TheShippedChatPlaysItsLinesAndEndsInTheWinBanner) {
   engine::Log::setEcho(false);
   engine::LogCapture log;
-  const char* dir = std::getenv("SLASH_CONTENT_DIR");
   engine::ApplicationConfig config;
-  config.contentDir = dir && *dir ? dir : SLASH_SOURCE_DIR "/content";
+  config.contentDir = testsupport::contentDir();
   engine::Screen::setSize(540, 960);
   {
     engine::Application app(config);

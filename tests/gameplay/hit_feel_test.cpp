@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/anim/animator.hpp"
+#include "engine/assets/scene_reader.hpp"
 #include "engine/assets/template.hpp"
 #include "engine/physics3d/rigid_body3d.hpp"
 #include "engine/render/mesh_renderer.hpp"

@@ -6,15 +6,11 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/assets/asset_database.hpp"
-#include "engine/assets/read_context.hpp"
-#include "engine/assets/scene_reader.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
@@ -33,6 +29,8 @@
 #include "game/gameplay/room.hpp"
 #include "game/services/analytics_manager.hpp"
 #include "game/variables/int_variable.hpp"
+#include "support/level.hpp"
+#include "support/temp_dir.hpp"
 #include "tests/gameplay/player_fixture.hpp"
 
 namespace test {
@@ -69,7 +67,7 @@ class LevelWorld {
   static constexpr float kRoomStep = 16;
 
   explicit LevelWorld(std::vector<RoomSpec> rooms, GameParts parts = {}, Json extra = Json::array())
-      : data_(makeDataDir()), app_(config(data_, parts.seed)) {
+      : app_(config(data_, parts.seed)) {
     engine::Screen::reset();
     engine::Log::setEcho(false);
     velloro_sdk::Analytics().Clear();
@@ -84,33 +82,21 @@ class LevelWorld {
     int enemyCount = 0;
     for (std::size_t r = 0; r < rooms.size(); ++r) {
       const int id = roomId(r);
-      roomRefs.push_back({{"object", id}, {"component", "Room"}});
-      const Json roomComponent = merged({{"type", "Room"},
-                                         {"startRoom", rooms[r].startRoom},
-                                         {"enemyParent", {{"object", id + 1}}},
-                                         {"exitPos", {{"object", id + 2}}},
-                                         {"startPos", {{"object", id + 3}}}},
-                                        rooms[r].fields);
-      Json roomObject = {{"id", id}, {"name", "Room " + std::to_string(r)}};
-      roomObject["transform"] = {{"position", {0, kRoomStep * static_cast<float>(r), 0}}};
-      roomObject["components"] = Json::array({roomComponent});
-      roomObjects.push_back(roomObject);
-      roomObjects.push_back({{"id", id + 1}, {"name", "Enemies"}, {"parent", id}});
-      roomObjects.push_back({{"id", id + 2},
-                             {"name", "Exit"},
-                             {"parent", id},
-                             {"transform", {{"position", {0, 7, 0}}}}});
-      roomObjects.push_back({{"id", id + 3},
-                             {"name", "Start"},
-                             {"parent", id},
-                             {"transform", {{"position", {0, -5, 0}}}}});
+      roomRefs.push_back(testsupport::roomRef(id));
+      testsupport::RoomSetup room;
+      room.id = id;
+      room.name = "Room " + std::to_string(r);
+      room.y = kRoomStep * static_cast<float>(r);
+      room.startRoom = rooms[r].startRoom;
+      room.fields = rooms[r].fields;
+      for (const Json& o : testsupport::roomObjects(room)) roomObjects.push_back(o);
       for (std::size_t e = 0; e < rooms[r].enemies.size(); ++e) {
         const EnemySetup& setup = rooms[r].enemies[e];
         // Spread over the room's upper half, away from the player's start.
         const float x = -3 + 2 * static_cast<float>(e % 4);
         const float y = 1.5f + 1.5f * static_cast<float>(e / 4);
         Json o = enemy(id + 10 + static_cast<int>(e), setup, {x, y});
-        o["parent"] = id + 1;
+        o["parent"] = testsupport::enemiesOf(id);
         o["name"] = "Enemy " + std::to_string(++enemyCount);
         roomObjects.push_back(o);
       }
@@ -124,13 +110,7 @@ class LevelWorld {
     if (parts.ui) components.push_back({{"type", "UIManager"}});
     const Json gameJson = {{"id", 2}, {"name", "Game"}, {"components", components}};
 
-    Json objects = Json::array(
-        {{{"id", 1},
-          {"name", "Main Camera"},
-          {"tag", "MainCamera"},
-          {"transform", {{"position", {0, 0, -20}}}},
-          {"components",
-           {{{"type", "Camera"}, {"orthographic", true}, {"orthographicSize", 8.8}}}}}});
+    Json objects = Json::array({testsupport::mainCamera(8.8)});
     if (parts.gameFirst) objects.push_back(gameJson);
     for (const Json& o : roomObjects) objects.push_back(o);
     if (!parts.gameFirst) objects.push_back(gameJson);
@@ -149,9 +129,7 @@ class LevelWorld {
     }
     for (const Json& o : extra) objects.push_back(o);
 
-    engine::ReadContext ctx("level-test", &assets);
-    engine::readSceneObjects(scene, Json{{"objects", objects}}, ctx);
-    loadErrors = ctx.errorCount();
+    loadErrors = testsupport::readLevel(scene, objects);
     gameObject = scene.findObject("Game");
     game = gameObject->getComponent<project::GameManager>();
     roster = gameObject->getComponent<project::EnemyManager>();
@@ -164,8 +142,6 @@ class LevelWorld {
     velloro_sdk::Analytics().Clear();
     engine::Screen::reset();
     engine::Log::setEcho(true);
-    std::error_code ec;
-    std::filesystem::remove_all(data_, ec);
   }
 
   static int roomId(std::size_t r) { return 100 + 100 * static_cast<int>(r); }
@@ -217,13 +193,7 @@ class LevelWorld {
   std::size_t loadErrors = 0;
 
  private:
-  static std::filesystem::path makeDataDir() {
-    char pattern[] = "/tmp/slash-level-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    EXPECT_NE(dir, nullptr);
-    return dir ? dir : "/tmp";
-  }
-  static engine::ApplicationConfig config(const std::filesystem::path& data, std::uint32_t seed) {
+  static engine::ApplicationConfig config(const testsupport::TempDir& data, std::uint32_t seed) {
     engine::ApplicationConfig c = headlessConfig();
     c.dataDir = data.string();
     c.seed = seed;
@@ -240,7 +210,7 @@ class LevelWorld {
               {{"type", "EnemyAi"}, {"behaviour", setup.behaviour}}}}};
   }
 
-  std::filesystem::path data_;
+  testsupport::TempDir data_{"level"};
   engine::Application app_;
 
  public:

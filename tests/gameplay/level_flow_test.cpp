@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/assets/content.hpp"
+#include "engine/assets/scene_reader.hpp"
 #include "engine/assets/template.hpp"
 #include "engine/core/quaternion.hpp"
 #include "engine/core/scene_object.hpp"
@@ -14,6 +15,7 @@
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/feel/hit_stop.hpp"
+#include "support/temp_dir.hpp"
 #include "tests/gameplay/level_fixture.hpp"
 
 namespace {
@@ -428,11 +430,10 @@ TEST(LevelFlowSetUp, MissingPartsAreReportedOnceAndTheLevelStillPlays) {
 TEST(LevelFlowArena, ThreeRoomsPlayedUpwards) {
   engine::Log::setEcho(false);
   engine::LogCapture log;
-  char pattern[] = "/tmp/slash-arena-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const testsupport::TempDir data("arena");
   {
     engine::ApplicationConfig config = test::headlessConfig();
-    config.dataDir = pattern;
+    config.dataDir = data.string();
     engine::Application app(config);
     engine::installContent(app);
     std::vector<std::string> list = app.scenes().buildList();
@@ -483,7 +484,6 @@ TEST(LevelFlowArena, ThreeRoomsPlayedUpwards) {
     EXPECT_TRUE(game->won());
     EXPECT_FLOAT_EQ(roster->getProgression(), 1);
   }
-  std::filesystem::remove_all(pattern);
   EXPECT_TRUE(log.errors().empty()) << log.errors().front();
   engine::Log::setEcho(true);
 }

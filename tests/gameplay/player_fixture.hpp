@@ -5,13 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/anim/animator.hpp"
 #include "engine/assets/asset_database.hpp"
-#include "engine/assets/read_context.hpp"
-#include "engine/assets/scene_reader.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
@@ -28,27 +25,20 @@
 #include "game/gameplay/player_input.hpp"
 #include "game/gameplay/player_visuals.hpp"
 #include "game/variables/int_variable.hpp"
+#include "support/level.hpp"
+#include "support/paths.hpp"
 
 namespace test {
 
-inline std::string contentDir() {
-  const char* dir = std::getenv("SLASH_CONTENT_DIR");
-  return dir && *dir ? dir : SLASH_SOURCE_DIR "/content";
-}
+using project::PlayerInput;
+using testsupport::contentDir;
+using testsupport::Json;
+using testsupport::merged;
 
 inline engine::ApplicationConfig headlessConfig() {
   engine::ApplicationConfig c;
   c.contentDir = contentDir();
   return c;
-}
-
-using Json = nlohmann::json;
-using project::PlayerInput;
-
-/// `a` with the keys of `b` written over it.
-inline Json merged(Json a, const Json& b) {
-  a.update(b);
-  return a;
 }
 
 /// The player's world. `input`, `controller` and the other fields merge into the components'
@@ -80,11 +70,7 @@ struct PlayerWorld {
         ->SetValue(static_cast<int>(type));
     inputFields["typePerm"] = PlayerInput::kInputTypeAsset;
     Json objects = Json::array({
-        {{"id", 1},
-         {"name", "Main Camera"},
-         {"tag", "MainCamera"},
-         {"transform", {{"position", {0, 0, -20}}}},
-         {"components", {{{"type", "Camera"}, {"orthographic", true}, {"orthographicSize", 8}}}}},
+        testsupport::mainCamera(8),
         {{"id", 2},
          {"name", "Game"},
          {"components",
@@ -110,9 +96,7 @@ struct PlayerWorld {
          {"components", {{{"type", "LineRenderer"}, {"material", "assets/arena/aim_line"}}}}},
     });
     for (const Json& o : extra) objects.push_back(o);
-    engine::ReadContext ctx("player-test", &assets);
-    engine::readSceneObjects(scene, Json{{"objects", objects}}, ctx);
-    loadErrors = ctx.errorCount();
+    loadErrors = testsupport::readLevel(scene, objects);
     player = scene.findObject("Player");
     rb = player->getComponent<engine::physics2d::RigidBody2D>();
     input = player->getComponent<PlayerInput>();

@@ -19,6 +19,7 @@
 #include "game/variables/camera_variable.hpp"
 #include "game/variables/float_variable.hpp"
 #include "game/variables/transform_variable.hpp"
+#include "support/level.hpp"
 #include "tests/gameplay/player_fixture.hpp"
 
 namespace {
@@ -41,9 +42,7 @@ struct PropWorld {
   explicit PropWorld(const Json& objects) {
     engine::Screen::reset();
     engine::Log::setEcho(false);
-    engine::ReadContext ctx("props-test", &app.subsystem<engine::AssetDatabase>());
-    engine::readSceneObjects(scene, Json{{"objects", objects}}, ctx);
-    loadErrors = ctx.errorCount();
+    loadErrors = testsupport::readLevel(scene, objects);
   }
   ~PropWorld() {
     engine::Log::setEcho(true);

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -24,6 +22,7 @@
 #include "game/feel/haptics_manager.hpp"
 #include "game/feel/set_haptics_enabled.hpp"
 #include "game/variables/bool_variable.hpp"
+#include "support/temp_dir.hpp"
 
 namespace common::feedbacks::haptics {
 namespace {
@@ -211,15 +210,12 @@ TEST_F(SwitchTest, RequestsWhileSwitchedOffPlayNothingUntilSwitchedOnAgain) {
 TEST(HapticsContent, AManagerWiredInContentPlaysTheRequestedKind) {
   engine::Log::setEcho(false);
   engine::LogCapture log;
-  char pattern[] = "/tmp/slash-haptics-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::filesystem::path root = pattern;
-  std::filesystem::create_directories(root / "assets/feel");
-  std::ofstream(root / "assets/feel/play_haptic.json")
-      << R"({"type": "HapticEvent", "_type": "HeavyImpact"})";
+  const testsupport::TempDir content("haptics");
+  content.write("assets/feel/play_haptic.json",
+                R"({"type": "HapticEvent", "_type": "HeavyImpact"})");
   {
     engine::ApplicationConfig config;
-    config.contentDir = root.string();
+    config.contentDir = content.string();
     engine::Application app(config);
     auto& assets = app.subsystem<engine::AssetDatabase>();
     engine::Scene& scene = app.scenes().createScene("level");
@@ -244,7 +240,6 @@ TEST(HapticsContent, AManagerWiredInContentPlaysTheRequestedKind) {
     EXPECT_EQ(pulses[1].type, HapticType::HeavyImpact);
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
   }
-  std::filesystem::remove_all(root);
   engine::Log::setEcho(true);
 }
 

@@ -6,9 +6,6 @@
 #include <SDL2/SDL_touch.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
@@ -22,6 +19,7 @@
 #include "engine/physics3d/box_collider3d.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/core/screen.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -243,14 +241,13 @@ TEST_F(InputTest, ARecordedReplayPlaysBackTheSameEdgesFrameByFrame) {
     live.push_back(frame());
     liveKeys.push_back(input.key(SDLK_r));
   }
-  const std::string file =
-      (std::filesystem::temp_directory_path() / "slash-replay-test.json").string();
+  const testsupport::TempDir folder("replay");
+  const std::string file = (folder / "replay.json").string();
   ASSERT_TRUE(input.stopRecording().save(file));
 
   engine::Application other;
   Input& replay = other.subsystem<Input>();
   auto script = InputScript::load(file);
-  std::remove(file.c_str());
   ASSERT_TRUE(script.has_value());
   replay.play(*script);
   for (std::size_t i = 0; i < live.size(); ++i) {
@@ -279,16 +276,14 @@ TEST_F(InputTest, ABrokenReplayNamesTheLineAndPlaysNothing) {
        "keys[1].at: keys must come in order"},
       {"{\"keys\": [{\"at\": 0, \"keyDown\": \"NoSuchKey\"}]}", "keys[0].keyDown: unknown key"},
   };
+  const testsupport::TempDir folder("replay");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const std::string file =
-        (std::filesystem::temp_directory_path() / "slash-replay-broken.json").string();
-    std::ofstream(file) << c.text;
+    const std::string file = folder.write("broken.json", c.text).string();
     engine::LogCapture log;
     engine::Log::setEcho(false);
     auto script = InputScript::load(file);
     engine::Log::setEcho(true);
-    std::remove(file.c_str());
     EXPECT_FALSE(script.has_value());
     EXPECT_TRUE(log.contains(file + ": " + c.error))
         << (log.errors().empty() ? "" : log.errors()[0]);
@@ -311,8 +306,8 @@ TEST_F(InputTest, AScriptRoundTripsThroughJsonAndThroughText) {
       script(InputScript::Clock::Frames, 0, 0),
       script(InputScript::Clock::Seconds, 1, 100000),
   };
-  const std::string file =
-      (std::filesystem::temp_directory_path() / "slash-replay-round-trip.json").string();
+  const testsupport::TempDir folder("replay");
+  const std::string file = (folder / "round-trip.json").string();
   for (const InputScript& s : cases) {
     SCOPED_TRACE(s.toJson().dump());
     engine::ReadContext ctx("script", nullptr);
@@ -329,7 +324,6 @@ TEST_F(InputTest, AScriptRoundTripsThroughJsonAndThroughText) {
       EXPECT_EQ(back->toJson(), s.toJson());
     }
   }
-  std::remove(file.c_str());
   const auto doc = nlohmann::json::parse(
       R"({"clock": "frames", "screen": [720, 1280], "keys": [{"at": 0, "position": [1.5, 2],)"
       R"( "press": true}, {"at": 7, "world": true, "glide": true, "position": [0, 0]},)"

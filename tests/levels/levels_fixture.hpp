@@ -4,10 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -23,6 +20,7 @@
 #include "game/variables/bool_variable.hpp"
 #include "game/variables/float_variable.hpp"
 #include "game/variables/int_variable.hpp"
+#include "support/temp_dir.hpp"
 
 namespace test {
 
@@ -37,10 +35,6 @@ class LevelsWorld {
     engine::Log::setEcho(false);
     project::LevelLoader::resetForTests();
     project::SceneDependencyManager::resetForTests();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::temp_directory_path() /
-            ("slash-levels-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root_);
     variable("level_index", "IntVariable", 1);
     variable("other_index", "IntVariable", 1);
     variable("gate", "BoolVariable", true);
@@ -53,14 +47,9 @@ class LevelsWorld {
     project::LevelLoader::resetForTests();
     project::SceneDependencyManager::resetForTests();
     engine::Log::setEcho(true);
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
   }
 
-  void write(const std::string& rel, const std::string& text) {
-    std::filesystem::create_directories((root_ / rel).parent_path());
-    std::ofstream(root_ / rel, std::ios::binary) << text;
-  }
+  void write(const std::string& rel, const std::string& text) { root_.write(rel, text); }
   /// content/scenes/NAME.scene.json: the root object NAME with `components`.
   void scene(const std::string& name, Json components = Json::array()) {
     const Json doc = {{"objects", {{{"id", 1}, {"name", name}, {"components", components}}}}};
@@ -119,7 +108,7 @@ class LevelsWorld {
           Json{{"type", type}, {"_defaultValue", value}, {"_value", value}}.dump());
   }
 
-  std::filesystem::path root_;
+  const testsupport::TempDir root_{"levels"};
   std::unique_ptr<engine::Application> app_;
 };
 

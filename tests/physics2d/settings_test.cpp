@@ -2,24 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <string>
 
 #include "engine/assets/content.hpp"
 #include "engine/assets/read_context.hpp"
 #include "engine/core/layers.hpp"
 #include "engine/core/log.hpp"
 #include "physics2d/physics_world.hpp"
-
-namespace fs = std::filesystem;
+#include "support/paths.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
-
-std::string shippedContent() {
-  const char* dir = std::getenv("SLASH_CONTENT_DIR");
-  return dir ? dir : "content";
-}
 
 class QuietLog {
  public:
@@ -28,30 +21,12 @@ class QuietLog {
   engine::LogCapture log;
 };
 
-/// A content folder of its own, removed afterwards.
-class TempContent {
- public:
-  TempContent() {
-    dir_ = fs::temp_directory_path() /
-           ("slash-physics-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    fs::create_directories(dir_ / "scenes");
-  }
-  ~TempContent() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  void write(const std::string& rel, const std::string& text) { std::ofstream(dir_ / rel) << text; }
-  std::string dir() const { return dir_.string(); }
-
- private:
-  fs::path dir_;
-};
-
 TEST(PhysicsSettings, TheShippedFileDefinesTheGamesLayersAndMatrix) {
   QuietLog quiet;
   engine::Application app;
   auto& physics = app.subsystem<test::Physics2D>();
-  ASSERT_TRUE(physics.loadSettings(shippedContent() + "/physics.json", "content/physics.json"));
+  ASSERT_TRUE(
+      physics.loadSettings(testsupport::contentDir() + "/physics.json", "content/physics.json"));
   EXPECT_TRUE(quiet.log.errors().empty());
   for (const char* name : {"Default", "Spawning", "Player", "Enemy", "Wall", "Hazard"})
     EXPECT_GE(engine::Layers::nameToLayer(name), 0) << name;
@@ -86,11 +61,11 @@ TEST(PhysicsSettings, BadSettingsNameTheFileAndTheField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     QuietLog quiet;
-    TempContent content;
+    const testsupport::TempDir content("physics");
     content.write("physics.json", c.text);
     engine::Application app;
     auto& physics = app.subsystem<test::Physics2D>();
-    EXPECT_FALSE(physics.loadSettings(content.dir() + "/physics.json", "content/physics.json"));
+    EXPECT_FALSE(physics.loadSettings(content.string() + "/physics.json", "content/physics.json"));
     EXPECT_TRUE(quiet.log.contains(c.error))
         << (quiet.log.errors().empty() ? "" : quiet.log.errors()[0]);
     // What was wrong was skipped, not half-applied: every layer still collides.
@@ -100,7 +75,7 @@ TEST(PhysicsSettings, BadSettingsNameTheFileAndTheField) {
 
 TEST(PhysicsSettings, InstalledContentKnowsTheLayersBeforeItsScenesLoad) {
   QuietLog quiet;
-  TempContent content;
+  const testsupport::TempDir content("physics");
   content.write("build.json", R"({"scenes": ["room"]})");
   content.write("physics.json", R"({"layers": {"Enemy": 10, "Spawning": 8},
                                      "ignore": [["Spawning", "Enemy"]]})");
@@ -108,7 +83,7 @@ TEST(PhysicsSettings, InstalledContentKnowsTheLayersBeforeItsScenesLoad) {
       {"id": 1, "name": "Grunt", "layer": "Enemy"},
       {"id": 2, "name": "Typo", "layer": "Enemmy"}]})");
   engine::ApplicationConfig config;
-  config.contentDir = content.dir();
+  config.contentDir = content.string();
   engine::Application app(config);
   ASSERT_TRUE(engine::installContent(app));
   ASSERT_TRUE(app.scenes().loadScene("room"));

@@ -27,6 +27,7 @@
 #include "engine/prefs/preferences.hpp"
 #include "engine/prefs/prefs_database.hpp"
 #include "engine/prefs/prefs_key.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -105,13 +106,8 @@ class Prefs : public ::testing::Test {
     engine::Log::setEcho(false);
     if (const char* key = std::getenv(PrefsKey::kEnvironmentSetting)) savedKey_ = key;
     unsetenv(PrefsKey::kEnvironmentSetting);
-    char pattern[] = "/tmp/slash-prefs-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
   }
   void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     if (savedKey_)
       setenv(PrefsKey::kEnvironmentSetting, savedKey_->c_str(), 1);
     else
@@ -126,7 +122,8 @@ class Prefs : public ::testing::Test {
     return out;
   }
 
-  std::string dir;
+  const testsupport::TempDir folder_{"prefs"};
+  const std::string dir = folder_.string();
   engine::LogCapture log;
 
  private:

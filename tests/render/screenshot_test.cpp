@@ -3,11 +3,9 @@
 // made they are skipped with the reason.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +25,8 @@
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/text_label.hpp"
+#include "support/paths.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -51,11 +51,6 @@ struct Frame {
   }
 };
 
-std::string contentDir() {
-  const char* dir = std::getenv("SLASH_CONTENT_DIR");
-  return dir && *dir ? dir : SLASH_SOURCE_DIR "/content";
-}
-
 class Screenshot : public ::testing::Test {
  protected:
   std::unique_ptr<engine::Application> app;
@@ -64,7 +59,7 @@ class Screenshot : public ::testing::Test {
 
   void SetUp() override {
     engine::ApplicationConfig config;
-    config.contentDir = contentDir();
+    config.contentDir = testsupport::contentDir();
     config.headless = false;
     app = std::make_unique<engine::Application>(config);
     engine::render::WindowConfig w;
@@ -208,13 +203,11 @@ TEST_F(Screenshot, ALineRendererDrawsThroughItsPoints) {
 
 TEST_F(Screenshot, TheScreenshotFileHoldsTheLastFrame) {
   const Frame f = render();
-  const std::string file = (std::filesystem::temp_directory_path() /
-                            ("slash-shot-" + std::to_string(::getpid()) + ".png"))
-                               .string();
+  const testsupport::TempDir folder("shot");
+  const std::string file = (folder / "shot.png").string();
   ASSERT_TRUE(app->subsystem<RenderSystem>().saveScreenshot(file));
   engine::ReadContext ctx(file, nullptr);
   auto sprite = engine::render::Sprite::loadPng(file, ctx);
-  std::filesystem::remove(file);
   ASSERT_FALSE(sprite->isPlaceholder());
   ASSERT_EQ(sprite->width(), kWidth);
   ASSERT_EQ(sprite->height(), kHeight);

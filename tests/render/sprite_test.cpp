@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/assets/asset_database.hpp"
@@ -17,6 +16,7 @@
 #include "engine/render/post_process_profile.hpp"
 #include "engine/widgets/image.hpp"
 #include "render/scene_fixture.hpp"
+#include "support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 
@@ -27,29 +27,16 @@ using engine::render::Mesh;
 using engine::render::PostProcessProfile;
 using engine::render::Sprite;
 
-/// A content folder of its own, removed at the end.
-struct TempContent {
-  fs::path dir =
-      fs::temp_directory_path() /
-      ("slash-render-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  TempContent() { fs::create_directories(dir / "sprites"); }
-  ~TempContent() { fs::remove_all(dir); }
-  void write(const std::string& rel, const std::string& text) const {
-    fs::create_directories((dir / rel).parent_path());
-    std::ofstream(dir / rel) << text;
-  }
-};
-
 TEST(Sprite, APngLoadsAsASpriteAndABrokenOneAsThePlaceholder) {
-  TempContent content;
+  const testsupport::TempDir content("render");
+  fs::create_directories(content / "sprites");
   const unsigned char pixels[2 * 1 * 4] = {255, 0, 0, 255, 0, 0, 255, 128};
-  ASSERT_TRUE(stbi_write_png((content.dir / "sprites/pair.png").c_str(), 2, 1, 4, pixels, 8));
+  ASSERT_TRUE(stbi_write_png((content / "sprites/pair.png").c_str(), 2, 1, 4, pixels, 8));
   content.write("sprites/broken.png", "not a png");
 
   test::QuietLog log;
   engine::ApplicationConfig config;
-  config.contentDir = content.dir.string();
+  config.contentDir = content.string();
   engine::Application app(config);
   auto& assets = app.subsystem<engine::AssetDatabase>();
 
@@ -72,14 +59,14 @@ TEST(Sprite, APngLoadsAsASpriteAndABrokenOneAsThePlaceholder) {
 }
 
 TEST(Sprite, AnImageWhoseSpriteIsMissingShowsThePlaceholder) {
-  TempContent content;
+  const testsupport::TempDir content("render");
   content.write("scenes/ui.scene.json", R"({"objects": [
     {"id": 1, "components": [{"type": "Image", "sprite": "sprites/nowhere"}]},
     {"id": 2, "components": [{"type": "Image", "sprite": null}]}]})");
   content.write("build.json", R"({"scenes": ["ui"]})");
   test::QuietLog log;
   engine::ApplicationConfig config;
-  config.contentDir = content.dir.string();
+  config.contentDir = content.string();
   engine::Application app(config);
   ASSERT_TRUE(engine::installContent(app));
   ASSERT_TRUE(app.scenes().loadScene("ui"));
@@ -92,7 +79,7 @@ TEST(Sprite, AnImageWhoseSpriteIsMissingShowsThePlaceholder) {
 }
 
 TEST(RenderAssets, MaterialsMeshesAndProfilesReadFromContent) {
-  TempContent content;
+  const testsupport::TempDir content("render");
   content.write(
       "assets/line.json",
       R"({"type": "Material", "color": "#ff8000", "shader": "FadeLine", "floats": {"dist": 2.5}})");
@@ -104,7 +91,7 @@ TEST(RenderAssets, MaterialsMeshesAndProfilesReadFromContent) {
       R"({"type": "PostProcessProfile", "vignette": {"intensity": 0.45}, "bloom": {"intensity": "high"}})");
   test::QuietLog log;
   engine::ApplicationConfig config;
-  config.contentDir = content.dir.string();
+  config.contentDir = content.string();
   engine::Application app(config);
   auto& assets = app.subsystem<engine::AssetDatabase>();
 

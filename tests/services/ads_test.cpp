@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -22,6 +21,8 @@
 #include "game/services/internal_advertisement_manager.hpp"
 #include "game/services/local_ad_provider.hpp"
 #include "game/services/velloro_custom_constants.hpp"
+#include "support/paths.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -235,21 +236,10 @@ TEST_F(Ads, AvailabilityAndTheRestAreTheProvidersAnswers) {
 
 class Banner : public Ads {
  protected:
-  Banner() {
-    char pattern[] = "/tmp/slash-ads-XXXXXX";
-    EXPECT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    app.emplace(config());
-  }
-  ~Banner() override {
-    app.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  Banner() { app.emplace(config()); }
   engine::ApplicationConfig config() const {
     engine::ApplicationConfig c;
-    const char* content = std::getenv("SLASH_CONTENT_DIR");
-    c.contentDir = content && *content ? content : SLASH_SOURCE_DIR "/content";
+    c.contentDir = testsupport::contentDir();
     c.dataDir = dir.string();
     return c;
   }
@@ -275,7 +265,8 @@ class Banner : public Ads {
     return n;
   }
 
-  fs::path dir;
+  const testsupport::TempDir folder_{"ads"};
+  const fs::path dir = folder_.path();
   std::optional<engine::Application> app;
 };
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,8 @@
 #include "game/services/analytics_store.hpp"
 #include "game/services/game_infos.hpp"
 #include "game/services/in_game_analytics.hpp"
+#include "support/paths.hpp"
+#include "support/temp_dir.hpp"
 
 namespace velloro_sdk {
 namespace {
@@ -40,16 +41,11 @@ class AnalyticsTest : public ::testing::Test {
  protected:
   AnalyticsTest() {
     engine::Log::setEcho(false);
-    char pattern[] = "/tmp/slash-analytics-XXXXXX";
-    EXPECT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
     Analytics().Clear();
   }
   ~AnalyticsTest() override {
     Analytics().Clear();
     engine::Log::setEcho(true);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
   engine::ApplicationConfig config() {
     engine::ApplicationConfig c;
@@ -79,7 +75,8 @@ class AnalyticsTest : public ::testing::Test {
   }
 
   engine::LogCapture log;
-  fs::path dir;
+  const testsupport::TempDir folder_{"analytics"};
+  const fs::path dir = folder_.path();
 };
 
 TEST(LevelName, PadsDigitsToFourAndKeepsEverythingElse) {
@@ -186,7 +183,7 @@ TEST_F(AnalyticsTest, ReportsWithoutARunningGameAreDropped) {
 // --- Publisher configuration ------------------------------------------------------------------
 
 TEST_F(AnalyticsTest, TheShippedPublisherFileLoadsCleanly) {
-  const GameInfos infos = GameInfos::loadFromContent(SLASH_SOURCE_DIR "/content");
+  const GameInfos infos = GameInfos::loadFromContent(testsupport::contentDir());
   EXPECT_TRUE(log.errors().empty());
   EXPECT_EQ(infos.gameName, "slash");
 }

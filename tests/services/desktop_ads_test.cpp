@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +26,7 @@
 #include "game/services/advertisement_manager.hpp"
 #include "game/services/install_advertisement.hpp"
 #include "game/services/internal_advertisement_manager.hpp"
+#include "support/paths.hpp"
 
 namespace {
 
@@ -38,8 +38,7 @@ class DesktopAds : public ::testing::Test {
  protected:
   static engine::ApplicationConfig config() {
     engine::ApplicationConfig c;
-    const char* content = std::getenv("SLASH_CONTENT_DIR");
-    c.contentDir = content && *content ? content : SLASH_SOURCE_DIR "/content";
+    c.contentDir = testsupport::contentDir();
     return c;
   }
   DesktopAds() {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/widget_system.hpp"
 #include "game/variables/transform_variable.hpp"
+#include "support/paths.hpp"
 
 namespace project::test {
 namespace {
@@ -40,8 +40,7 @@ class Doober : public ::testing::Test {
  protected:
   static engine::ApplicationConfig config() {
     engine::ApplicationConfig c;
-    const char* content = std::getenv("SLASH_CONTENT_DIR");
-    c.contentDir = content && *content ? content : SLASH_SOURCE_DIR "/content";
+    c.contentDir = testsupport::contentDir();
     return c;
   }
   Doober() {

@@ -6,13 +6,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "engine/assets/asset_database.hpp"
@@ -39,6 +37,8 @@
 #include "game/gameplay/player_visuals.hpp"
 #include "game/shop/skin.hpp"
 #include "game/shop/skin_variable.hpp"
+#include "support/paths.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -55,14 +55,10 @@ class WornSkin : public ::testing::Test {
     engine::Log::setEcho(false);
     engine::Screen::reset();
     unsetenv(engine::PrefsKey::kEnvironmentSetting);
-    char pattern[] = "/tmp/slash-worn-skin-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    const char* dir = std::getenv("SLASH_CONTENT_DIR");
-    const std::string shipped = dir && *dir ? dir : SLASH_SOURCE_DIR "/content";
-    config.contentDir = root + "/content";
-    config.dataDir = root + "/data";
-    std::filesystem::copy(shipped, config.contentDir, std::filesystem::copy_options::recursive);
+    config.contentDir = content_.dir();
+    config.dataDir = content_.dataDir();
+    std::filesystem::copy(testsupport::contentDir(), config.contentDir,
+                          std::filesystem::copy_options::recursive);
     // The shipped player with a box for a body: a look the player prefab cannot give.
     Json heavy = Json::parse(std::ifstream(config.contentDir + "/prefabs/player.prefab.json"));
     for (Json& o : heavy["objects"])
@@ -81,8 +77,6 @@ class WornSkin : public ::testing::Test {
   void TearDown() override {
     app.reset();
     engine::Screen::reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
     engine::Log::setEcho(true);
   }
 
@@ -136,11 +130,9 @@ class WornSkin : public ::testing::Test {
     EXPECT_EQ(effects->slash, look.slash);
     EXPECT_EQ(effects->sparks, look.sparks);
   }
-  void write(const std::string& path, const std::string& text) {
-    std::ofstream(config.contentDir + "/" + path) << text;
-  }
+  void write(const std::string& path, const std::string& text) { content_.write(path, text); }
 
-  std::string root;
+  const testsupport::TempContent content_{"worn-skin"};
   engine::ApplicationConfig config;
   std::unique_ptr<engine::Application> app;
 };

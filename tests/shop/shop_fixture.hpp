@@ -5,17 +5,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include "engine/assets/asset_database.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/prefs/preferences.hpp"
 #include "engine/prefs/prefs_key.hpp"
+#include "support/temp_dir.hpp"
 
 namespace project::test {
 
@@ -24,14 +22,8 @@ class ShopRun : public ::testing::Test {
   void SetUp() override {
     engine::Log::setEcho(false);
     unsetenv(engine::PrefsKey::kEnvironmentSetting);
-    char pattern[] = "/tmp/slash-shop-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    config.contentDir = root + "/content";
-    config.dataDir = root + "/data";
-    std::filesystem::create_directories(config.contentDir + "/assets/skins");
-    std::filesystem::create_directories(config.contentDir + "/assets/shop");
-    std::filesystem::create_directories(config.contentDir + "/prefabs");
+    config.contentDir = content_.dir();
+    config.dataDir = content_.dataDir();
     // Authored one unit above its parent: a coin starts there, not at the source itself.
     write("prefabs/coin.prefab.json",
           R"({"objects": [{"id": 1, "name": "Coin", "transform": {"position": [0, 1, 0]}}]})");
@@ -48,8 +40,6 @@ class ShopRun : public ::testing::Test {
   }
   void TearDown() override {
     app.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
     engine::Log::setEcho(true);
   }
 
@@ -69,14 +59,12 @@ class ShopRun : public ::testing::Test {
     return app->subsystem<engine::Preferences>().obscuredStore();
   }
 
-  std::string root;
+  const testsupport::TempContent content_{"shop"};
   engine::ApplicationConfig config;
   std::unique_ptr<engine::Application> app;
 
  private:
-  void write(const std::string& path, const std::string& text) {
-    std::ofstream(config.contentDir + "/" + path) << text;
-  }
+  void write(const std::string& path, const std::string& text) { content_.write(path, text); }
   void skin(const std::string& name, bool unlocked, int cost) {
     write(
         "assets/skins/" + name + ".json",

@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "engine/assets/asset_database.hpp"
 #include "engine/assets/content.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
@@ -25,11 +23,12 @@
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/text_label.hpp"
-#include "engine/assets/asset_database.hpp"
-#include "game/variables/int_variable.hpp"
 #include "game/shop/player_skin.hpp"
 #include "game/shop/skin_card.hpp"
 #include "game/ui/static_helper.hpp"
+#include "game/variables/int_variable.hpp"
+#include "support/paths.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -38,11 +37,8 @@ class ShopScreen : public ::testing::Test {
   void SetUp() override {
     engine::Log::setEcho(false);
     unsetenv(engine::PrefsKey::kEnvironmentSetting);
-    char pattern[] = "/tmp/slash-shop-screen-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    config.dataDir = pattern;
-    const char* dir = std::getenv("SLASH_CONTENT_DIR");
-    config.contentDir = dir && *dir ? dir : SLASH_SOURCE_DIR "/content";
+    config.dataDir = data_.string();
+    config.contentDir = testsupport::contentDir();
     engine::Screen::setSize(540, 960);
     // The free-coins button is a developer's tool; this test presses it.
     project::ui::StaticHelper::devMode = true;
@@ -57,8 +53,6 @@ class ShopScreen : public ::testing::Test {
     project::ui::StaticHelper::devMode = false;
     app.reset();
     engine::Screen::reset();
-    std::error_code ec;
-    std::filesystem::remove_all(config.dataDir, ec);
     engine::Log::setEcho(true);
   }
 
@@ -99,6 +93,7 @@ class ShopScreen : public ::testing::Test {
   void select(const std::string& card) { press(part(card, "Select Button")); }
   std::string balance() { return text(*app->scenes().activeScene()->findObject("Balance", true)); }
 
+  const testsupport::TempDir data_{"shop-screen"};
   engine::ApplicationConfig config;
   std::unique_ptr<engine::Application> app;
 };

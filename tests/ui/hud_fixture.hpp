@@ -25,15 +25,15 @@
 #include "game/ui/onboarding.hpp"
 #include "game/ui/static_helper.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "support/paths.hpp"
 
 namespace test {
 
 using Json = nlohmann::json;
 
 inline engine::ApplicationConfig hudConfig() {
-  const char* dir = std::getenv("SLASH_CONTENT_DIR");
   engine::ApplicationConfig c;
-  c.contentDir = dir && *dir ? dir : SLASH_SOURCE_DIR "/content";
+  c.contentDir = testsupport::contentDir();
   return c;
 }
 

@@ -20,15 +20,16 @@
 #include "engine/prefs/preferences.hpp"
 #include "engine/prefs/prefs_key.hpp"
 #include "engine/widgets/text_label.hpp"
+#include "support/paths.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 engine::ApplicationConfig configFor(const std::string& dataDir) {
-  const char* content = std::getenv("SLASH_CONTENT_DIR");
   engine::ApplicationConfig c;
-  c.contentDir = content && *content ? content : SLASH_SOURCE_DIR "/content";
+  c.contentDir = testsupport::contentDir();
   c.dataDir = dataDir;
   return c;
 }
@@ -61,16 +62,10 @@ class SaveNoticeTest : public ::testing::Test {
   void SetUp() override {
     engine::Log::setEcho(false);
     unsetenv(engine::PrefsKey::kEnvironmentSetting);
-    char pattern[] = "/tmp/slash-notice-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    engine::Log::setEcho(true);
-  }
-  std::string dir;
+  void TearDown() override { engine::Log::setEcho(true); }
+  const testsupport::TempDir folder_{"notice"};
+  const std::string dir = folder_.string();
 };
 
 TEST_F(SaveNoticeTest, ShowsWhileTheSavesAreReadOnly) {

@@ -28,6 +28,7 @@
 #include "game/variables/float_variable.hpp"
 #include "game/variables/int_variable.hpp"
 #include "game/variables/legacy_animation_controller.hpp"
+#include "support/paths.hpp"
 
 namespace common::variables {
 namespace {
@@ -571,7 +572,7 @@ TEST_F(LegacyControllers, AMissingClipIsSaidOnceAndNothingBreaks) {
 
 TEST_F(AnimationBindings, TheComponentsAreAuthoredInSceneFiles) {
   auto& assets = app.subsystem<engine::AssetDatabase>();
-  assets.setContentDir(SLASH_SOURCE_DIR "/content");
+  assets.setContentDir(testsupport::contentDir());
   // The fighter waits, inactive, for its controller.
   const auto document = engine::Json::parse(R"({"objects": [
     {"id": 1, "name": "Fighter", "active": false, "components": [

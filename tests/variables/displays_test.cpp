@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
@@ -33,6 +32,7 @@
 #include "game/variables/string_variable.hpp"
 #include "game/variables/time_display.hpp"
 #include "game/variables/x_out_of_y_display.hpp"
+#include "support/paths.hpp"
 
 namespace common::variables {
 namespace {
@@ -376,8 +376,7 @@ TEST(DisplaysPreview, EveryDisplayOfTheShippedPreviewFollowsItsVariable) {
   engine::Log::setEcho(false);
   engine::LogCapture log;
   engine::ApplicationConfig config;
-  const char* dir = std::getenv("SLASH_CONTENT_DIR");
-  config.contentDir = dir && *dir ? dir : SLASH_SOURCE_DIR "/content";
+  config.contentDir = testsupport::contentDir();
   {
     engine::Application app(config);
     ASSERT_TRUE(engine::installContent(app));

@@ -5,7 +5,6 @@
 #include <stdlib.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +17,7 @@
 #include "game/variables/obscured_prefs_int_variable.hpp"
 #include "game/variables/player_prefs_bool_variable.hpp"
 #include "game/variables/utility_object.hpp"
+#include "support/temp_dir.hpp"
 
 namespace common::variables {
 namespace {
@@ -31,15 +31,11 @@ class Persistent : public ::testing::Test {
   void SetUp() override {
     engine::Log::setEcho(false);
     unsetenv(engine::PrefsKey::kEnvironmentSetting);
-    char pattern[] = "/tmp/slash-persistent-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    config.dataDir = pattern;
+    config.dataDir = data_.string();
     app = std::make_unique<engine::Application>(config);
   }
   void TearDown() override {
     app.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(config.dataDir, ec);
     engine::Log::setEcho(true);
   }
   void restart() {
@@ -61,6 +57,7 @@ class Persistent : public ::testing::Test {
     return v;
   }
 
+  const testsupport::TempDir data_{"persistent"};
   engine::ApplicationConfig config;
   std::unique_ptr<engine::Application> app;
 };

@@ -2,10 +2,7 @@
 // (a scripted tap), calling the methods their events name.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/assets/content.hpp"
@@ -14,9 +11,8 @@
 #include "engine/widgets/slider.hpp"
 #include "engine/widgets/text_label.hpp"
 #include "engine/widgets/toggle.hpp"
+#include "support/temp_dir.hpp"
 #include "widgets/widget_fixture.hpp"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -39,14 +35,9 @@ constexpr char kScene[] = R"({"objects": [
 ]})";
 
 TEST(ContentWidgets, AScriptedTapOnAnAuthoredButtonCallsItsWiredMethods) {
-  const fs::path dir = fs::temp_directory_path() / ("slash-widgets-" + std::to_string(::getpid()));
-  fs::create_directories(dir / "scenes");
-  std::ofstream(dir / "scenes/hud.scene.json") << kScene;
-  std::ofstream(dir / "build.json") << R"({"scenes": ["hud"]})";
-  struct Cleanup {
-    fs::path dir;
-    ~Cleanup() { fs::remove_all(dir); }
-  } cleanup{dir};
+  const testsupport::TempDir dir("widgets");
+  dir.write("scenes/hud.scene.json", kScene);
+  dir.write("build.json", R"({"scenes": ["hud"]})");
 
   engine::LogCapture log;
   engine::ApplicationConfig config;

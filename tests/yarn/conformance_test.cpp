@@ -13,13 +13,14 @@
 #include "engine/core/log.hpp"
 #include "engine/yarn/compiler.hpp"
 #include "engine/yarn/dialogue.hpp"
+#include "support/paths.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace engine::yarn;
 
-const fs::path kCorpus = fs::path(SLASH_SOURCE_DIR) / "tests/yarn/corpus";
+const fs::path kCorpus = testsupport::sourceDir() / "tests/yarn/corpus";
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

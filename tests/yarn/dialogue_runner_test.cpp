@@ -23,6 +23,8 @@
 #include "engine/yarn/compiler.hpp"
 #include "engine/yarn/in_memory_variable_storage.hpp"
 #include "engine/yarn/object_command.hpp"
+#include "support/paths.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -329,20 +331,12 @@ TEST(CommandWords, SplitLikeYarn) {
 
 // --- Content -----------------------------------------------------------------------------------
 
-class ContentFolder {
- public:
-  ContentFolder() {
-    char pattern[] = "/tmp/slash-yarn-XXXXXX";
-    root = mkdtemp(pattern);
-    std::filesystem::create_directories(root / "content/dialogue");
-    std::ofstream(root / "content/build.json") << R"({"scenes": []})";
+// A content folder with no scenes, for the scripts a test writes into dialogue/.
+struct ContentFolder : testsupport::TempContent {
+  ContentFolder() : TempContent("yarn") {
+    std::filesystem::create_directories(path() / "dialogue");
+    write("build.json", R"({"scenes": []})");
   }
-  ~ContentFolder() { std::filesystem::remove_all(root); }
-  void write(const std::string& rel, const std::string& text) {
-    std::ofstream(root / "content" / rel, std::ios::binary) << text;
-  }
-  std::string dir() const { return (root / "content").string(); }
-  std::filesystem::path root;
 };
 
 TEST(RunnerContent, ARunnerWiredInContentPlaysItsScript) {
@@ -394,7 +388,7 @@ TEST(RunnerContent, TheContentCheckCountsScriptErrors) {
 }
 
 TEST(RunnerContent, TheShippedChatCompiles) {
-  std::ifstream in(SLASH_SOURCE_DIR "/content/dialogue/chat_mia.yarn", std::ios::binary);
+  std::ifstream in(testsupport::contentDir() + "/dialogue/chat_mia.yarn", std::ios::binary);
   ASSERT_TRUE(in);
   std::ostringstream text;
   text << in.rdbuf();
