@@ -11,6 +11,10 @@ void project::registerGameTypes() {
     engine::registerEngineTypes();
     engine::TypeRegistry& registry = engine::TypeRegistry::instance();
     registerVariableTypes(registry);
+    registerPersistenceTypes(registry);
+    registerBindingTypes(registry);
+    registerDisplayTypes(registry);
+    registerUtilityTypes(registry);
     registerFeelTypes(registry);
     registerGameplayTypes(registry);
     registerLevelTypes(registry);

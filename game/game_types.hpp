@@ -9,13 +9,17 @@ class TypeRegistry;
 namespace project {
 
 /// Each folder's part, defined in that folder's registration source.
+void registerBindingTypes(engine::TypeRegistry& registry);
 void registerDialogueTypes(engine::TypeRegistry& registry);
+void registerDisplayTypes(engine::TypeRegistry& registry);
 void registerFeelTypes(engine::TypeRegistry& registry);
 void registerGameplayTypes(engine::TypeRegistry& registry);
 void registerLevelTypes(engine::TypeRegistry& registry);
+void registerPersistenceTypes(engine::TypeRegistry& registry);
 void registerServiceTypes(engine::TypeRegistry& registry);
 void registerShopTypes(engine::TypeRegistry& registry);
 void registerUiTypes(engine::TypeRegistry& registry);
+void registerUtilityTypes(engine::TypeRegistry& registry);
 void registerVariableTypes(engine::TypeRegistry& registry);
 
 /// The engine's types and all of the above, once per process (later calls do nothing).

@@ -4,7 +4,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/yarn/dialogue_runner.hpp"
 #include "game/variables/variable.hpp"
-#include "game/variables/variable_change_event.hpp"
+#include "game/bindings/variable_change_event.hpp"
 
 namespace project::dialogue {
 

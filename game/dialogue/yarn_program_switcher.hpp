@@ -6,7 +6,7 @@
 #include "engine/yarn/dialogue_runner.hpp"
 #include "game/dialogue/dialogue_runner_variable.hpp"
 #include "game/dialogue/yarn_program_reference.hpp"
-#include "game/variables/reference_behaviour.hpp"
+#include "game/bindings/reference_behaviour.hpp"
 
 namespace project::dialogue {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/haptics/haptic_type.hpp"
-#include "game/variables/event_object.hpp"
+#include "game/bindings/event_object.hpp"
 
 namespace common::feedbacks::haptics {
 

@@ -3,7 +3,7 @@
 
 #include "game/variables/bool_reference.hpp"
 #include "game/variables/bool_variable.hpp"
-#include "game/variables/reference_behaviour.hpp"
+#include "game/bindings/reference_behaviour.hpp"
 
 namespace common::feedbacks::haptics {
 

@@ -11,7 +11,7 @@
 #include "engine/core/routine.hpp"
 #include "engine/render/state_driven_camera.hpp"
 #include "game/dialogue/dialogue_runner_reference.hpp"
-#include "game/variables/reference_behaviour.hpp"
+#include "game/bindings/reference_behaviour.hpp"
 
 namespace project {
 

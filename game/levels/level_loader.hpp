@@ -15,7 +15,7 @@
 #include "game/variables/float_variable.hpp"
 #include "game/variables/int_reference.hpp"
 #include "game/variables/int_variable.hpp"
-#include "game/variables/reference_behaviour.hpp"
+#include "game/bindings/reference_behaviour.hpp"
 
 namespace project {
 namespace level_management {

@@ -5,7 +5,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "game/variables/camera_reference.hpp"
-#include "game/variables/reference_behaviour.hpp"
+#include "game/bindings/reference_behaviour.hpp"
 
 namespace project {
 

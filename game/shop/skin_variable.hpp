@@ -8,7 +8,7 @@
 #include "engine/core/ref.hpp"
 #include "game/shop/skin.hpp"
 #include "game/variables/variable.hpp"
-#include "game/variables/variable_change_event.hpp"
+#include "game/bindings/variable_change_event.hpp"
 
 namespace project {
 

@@ -7,7 +7,7 @@
 #include "engine/core/authored_event.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
-#include "game/variables/event_object.hpp"
+#include "game/bindings/event_object.hpp"
 
 namespace project {
 

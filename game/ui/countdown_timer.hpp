@@ -4,7 +4,7 @@
 #include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
-#include "game/variables/event_object.hpp"
+#include "game/bindings/event_object.hpp"
 #include "game/variables/float_variable.hpp"
 
 namespace project {

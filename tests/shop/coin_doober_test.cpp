@@ -17,7 +17,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
 #include "game/shop/coin_reward.hpp"
-#include "game/variables/obscured_prefs_int_variable.hpp"
+#include "game/persistence/obscured_prefs_int_variable.hpp"
 #include "tests/shop/shop_fixture.hpp"
 
 namespace project::test {

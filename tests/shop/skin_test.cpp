@@ -12,7 +12,7 @@
 
 #include "engine/core/log.hpp"
 #include "game/shop/skin_variable.hpp"
-#include "game/variables/obscured_prefs_int_variable.hpp"
+#include "game/persistence/obscured_prefs_int_variable.hpp"
 #include "tests/shop/shop_fixture.hpp"
 
 namespace project::test {

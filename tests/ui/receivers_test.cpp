@@ -17,7 +17,7 @@
 #include "game/ui/click_receiver.hpp"
 #include "game/ui/countdown_timer.hpp"
 #include "game/ui/hold_receiver.hpp"
-#include "game/variables/event_object.hpp"
+#include "game/bindings/event_object.hpp"
 #include "game/variables/float_variable.hpp"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "game/variables/camera_reference.hpp"
 #include "game/variables/float_variable.hpp"
 #include "game/variables/int_reference.hpp"
-#include "game/variables/reference_behaviour.hpp"
+#include "game/bindings/reference_behaviour.hpp"
 #include "game/variables/string_reference.hpp"
 
 namespace common::variables {
