@@ -52,14 +52,16 @@ class Application {
   /// Destroys at once. For loaders and tests; never call it on the object whose hook is running.
   void destroyImmediate(Object& object);
 
-  /// The subsystem of type `T`, created (as `T(Application&)`) on first use.
-  template <class T>
+  /// The subsystem of type `T`, created (as `T(Application&)`) on first use. It takes its place
+  /// in the frame from `T::kOrder` (see `SubsystemOrder`); one made during a step of the frame
+  /// joins that step if its place is still to come.
+  template <SubsystemType T>
   T& subsystem() {
     for (auto& s : subsystems_)
       if (auto* t = dynamic_cast<T*>(s.get())) return *t;
     auto owned = std::make_unique<T>(*this);
     T& ref = *owned;
-    subsystems_.push_back(std::move(owned));
+    adopt(std::move(owned), T::kOrder);
     return ref;
   }
   /// The subsystem of type `T` if it exists.
@@ -86,6 +88,9 @@ class Application {
   void notifyLayerChanged(SceneObject& object, int oldLayer);
 
  private:
+  void adopt(std::unique_ptr<Subsystem> subsystem, SubsystemOrder order);
+  template <class Hook>
+  void eachSubsystem(Hook&& hook);
   void tick(std::vector<Component*> Scene::*list, void (Component::*hook)());
   static void reportHookFailure(Component& component, const char* what);
   void runStarts();
@@ -96,7 +101,12 @@ class Application {
   Time time_;
   RoutineScheduler routines_;
   SceneManager scenes_;
-  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  struct Placed {
+    SubsystemOrder order;
+    Subsystem* subsystem;
+  };
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;  // in the order they were made
+  std::vector<Placed> frameOrder_;                      // sorted by order, then by making
   std::vector<ObjectHandle> pendingStarts_;
   std::vector<ObjectHandle> pendingDestroys_;
   bool inFrame_ = false;
