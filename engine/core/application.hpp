@@ -41,9 +41,10 @@ class Application {
 
   /// Runs one frame of `realSeconds` real time, in this order:
   ///  1 input, 2 clock, 3 scene activation and async progress, 4 pending onStart,
-  ///  5 physics (per fixed step: onPhysicsTick, physics-tick routines, the simulation step and
-  ///    its contact messages), 6 pointer events, 7 onFrameTick, 8 timed routines, 9 tweens,
-  ///  10 onLateTick, 11 render, 12 end-of-frame routines, pending destroys, deferred loads.
+  ///  5 physics (per fixed step: onPhysicsTick, physics-tick routines, physics-clock tweens, the
+  ///    simulation step and its contact messages), 6 pointer events, 7 onFrameTick, 8 timed
+  ///    routines, 9 tweens, 10 onLateTick, 11 render, 12 end-of-frame routines, pending destroys,
+  ///    deferred loads.
   void step(double realSeconds);
   bool inFrame() const { return inFrame_; }
 

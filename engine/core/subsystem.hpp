@@ -10,10 +10,11 @@ class Application;
 class Scene;
 class SceneObject;
 
-/// Every subsystem's place in the frame. At each step (see `Application::step`) the subsystems
-/// that take part in it run in this order, whatever order they were made in; two of one place
-/// run in the order they were made. Each subsystem class names its place as
-/// `static constexpr SubsystemOrder kOrder`.
+/// Every subsystem's place in the frame. At each step (see `Application::step`), and for the
+/// notices between steps (a scene unloading, a layer change), the subsystems run in this order
+/// whatever order they were made in; two of one place run in the order they were made. Each
+/// subsystem class names its place as `static constexpr SubsystemOrder kOrder`; a new subsystem
+/// takes a new entry where its hooks belong.
 ///
 ///   step 1   Input        fixes the frame's pointer and key edges
 ///   step 5   Tweens       physics-clock tweens, then
@@ -22,7 +23,7 @@ class SceneObject;
 ///   step 6   Input        pointer events on colliders, then
 ///            Widgets      the pointer routed to the interface
 ///   step 9   Tweens       scaled and unscaled tweens, then
-///            Animation    animators and clip players, which so write after tweens
+///            Animation    animators and clip players, after tweens so that they write last
 ///   step 11  Render
 ///
 /// Physics-clock tweens run before the simulation steps, as the physics ticks do: a body moved by
