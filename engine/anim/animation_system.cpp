@@ -4,15 +4,10 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/anim/clip_player.hpp"
-#include "engine/core/application.hpp"
-#include "engine/tween/tween_manager.hpp"
 
 namespace engine::anim {
 
-AnimationSystem::AnimationSystem(Application& app) : Subsystem(app) {
-  // Made first, so that it is earlier in the frame's list: animators write after tweens.
-  app.subsystem<tween::TweenManager>();
-}
+AnimationSystem::AnimationSystem(Application& app) : Subsystem(app) {}
 
 void AnimationSystem::insert(Component& component, bool player) {
   Entry e{&component, component.handle(), component.instanceId(), player};

@@ -17,12 +17,13 @@ class Animator;
 class ClipPlayer;
 
 /// Made by the first animator or clip player that is enabled. It runs at frame step 9 through
-/// the tween hook, after the tween manager: it makes sure the tween manager exists before itself,
-/// and subsystems run in the order they were made. Animators and clip players are evaluated in
-/// the order they were created, each by the frame's scaled time (or the unscaled time, for
+/// the tween hook, after the tween manager (its place in `SubsystemOrder`), so that what an
+/// animator writes wins over a tween of the same value. Animators and clip players are evaluated
+/// in the order they were created, each by the frame's scaled time (or the unscaled time, for
 /// those set to it).
 class AnimationSystem final : public Subsystem {
  public:
+  static constexpr SubsystemOrder kOrder = SubsystemOrder::Animation;
   explicit AnimationSystem(Application& app);
 
   void add(Animator& animator);

@@ -21,6 +21,7 @@ class ReadContext;
 /// content/prefabs/player.prefab.json. An asset's name is its file's stem ("level_index").
 class AssetDatabase final : public Subsystem {
  public:
+  static constexpr SubsystemOrder kOrder = SubsystemOrder::Assets;
   explicit AssetDatabase(Application& app);
   ~AssetDatabase() override;
 

@@ -15,6 +15,7 @@ namespace engine {
 /// Reads scenes from content/scenes/NAME.scene.json.
 class ContentScenes final : public Subsystem, public SceneSource {
  public:
+  static constexpr SubsystemOrder kOrder = SubsystemOrder::Content;
   explicit ContentScenes(Application& app);
   ~ContentScenes() override;
   std::unique_ptr<PreparedScene> prepare(std::string_view name) override;

@@ -1,5 +1,6 @@
 #include "engine/core/application.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <exception>
 
@@ -26,7 +27,13 @@ Application::Application(ApplicationConfig config)
 Application::~Application() {
   // Components may still talk to subsystems while they are torn down.
   scenes_.unloadAll();
-  subsystems_.clear();
+  // Newest first; the others stay reachable while each goes, and one made meanwhile goes too.
+  while (!subsystems_.empty()) {
+    std::unique_ptr<Subsystem> last = std::move(subsystems_.back());
+    subsystems_.pop_back();
+    std::erase_if(frameOrder_, [&](const Placed& p) { return p.subsystem == last.get(); });
+    last.reset();
+  }
   g_current = previous_;
 }
 
@@ -36,6 +43,25 @@ Application& Application::current() {
 }
 
 Application* Application::currentOrNull() { return g_current; }
+
+void Application::adopt(std::unique_ptr<Subsystem> subsystem, SubsystemOrder order) {
+  // After those of the same place, so that they keep the order they were made in.
+  auto at = std::upper_bound(frameOrder_.begin(), frameOrder_.end(), order,
+                             [](SubsystemOrder o, const Placed& p) { return o < p.order; });
+  frameOrder_.insert(at, {order, subsystem.get()});
+  subsystems_.push_back(std::move(subsystem));
+}
+
+template <class Hook>
+void Application::eachSubsystem(Hook&& hook) {
+  for (std::size_t i = 0; i < frameOrder_.size(); ++i) {
+    Subsystem* s = frameOrder_[i].subsystem;
+    hook(*s);
+    // A subsystem made by the hook may have gone in before this one, moving it on: the new one
+    // waits for the next pass.
+    while (i < frameOrder_.size() && frameOrder_[i].subsystem != s) ++i;
+  }
+}
 
 void Application::reportHookFailure(Component& component, const char* what) {
   Log::error("a hook of a component on \"" + component.sceneObject().name() + "\" failed: " + what);
@@ -62,19 +88,20 @@ void Application::tick(std::vector<Component*> Scene::*list, void (Component::*h
 
 void Application::step(double realSeconds) {
   inFrame_ = true;
-  for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->onInput();  // 1
-  time_.beginFrame(realSeconds);                                                   // 2
-  scenes_.update();                                                                // 3
-  runStarts();                                                                     // 4
-  runPhysicsSteps();                                                               // 5
-  for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->onPointerEvents();  // 6
-  tick(&Scene::frameTicks_, &Component::onFrameTick);                                     // 7
-  routines_.resumeFrame();                                                                // 8
-  for (std::size_t i = 0; i < subsystems_.size(); ++i)                                    // 9
-    subsystems_[i]->onTweens(time_.deltaTime(), time_.unscaledDeltaTime());
-  tick(&Scene::lateTicks_, &Component::onLateTick);                          // 10
-  for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->onRender();  // 11
-  routines_.resumeEndOfFrame();                                              // 12
+  eachSubsystem([](Subsystem& s) { s.onInput(); });          // 1
+  time_.beginFrame(realSeconds);                             // 2
+  scenes_.update();                                          // 3
+  runStarts();                                               // 4
+  runPhysicsSteps();                                         // 5
+  eachSubsystem([](Subsystem& s) { s.onPointerEvents(); });  // 6
+  tick(&Scene::frameTicks_, &Component::onFrameTick);        // 7
+  routines_.resumeFrame();                                   // 8
+  eachSubsystem([this](Subsystem& s) {                       // 9
+    s.onTweens(time_.deltaTime(), time_.unscaledDeltaTime());
+  });
+  tick(&Scene::lateTicks_, &Component::onLateTick);   // 10
+  eachSubsystem([](Subsystem& s) { s.onRender(); });  // 11
+  routines_.resumeEndOfFrame();                       // 12
   sweepDestroyed();
   scenes_.flushDeferredLoads();
   for (const auto& scene : scenes_.scenes()) scene->compactTickLists();
@@ -87,8 +114,7 @@ void Application::runPhysicsSteps() {
     time_.setInPhysicsStep(true);
     tick(&Scene::physicsTicks_, &Component::onPhysicsTick);
     routines_.resumePhysicsTick();
-    for (std::size_t i = 0; i < subsystems_.size(); ++i)
-      subsystems_[i]->onPhysicsStep(time_.fixedDeltaTime());
+    eachSubsystem([this](Subsystem& s) { s.onPhysicsStep(time_.fixedDeltaTime()); });
     time_.setInPhysicsStep(false);
   }
 }
@@ -162,12 +188,11 @@ void Application::sweepDestroyed() {
 }
 
 void Application::notifySceneUnloading(Scene& scene) {
-  for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->onSceneUnloading(scene);
+  eachSubsystem([&](Subsystem& s) { s.onSceneUnloading(scene); });
 }
 
 void Application::notifyLayerChanged(SceneObject& object, int oldLayer) {
-  for (std::size_t i = 0; i < subsystems_.size(); ++i)
-    subsystems_[i]->onLayerChanged(object, oldLayer);
+  eachSubsystem([&](Subsystem& s) { s.onLayerChanged(object, oldLayer); });
 }
 
 }  // namespace engine

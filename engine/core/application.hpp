@@ -41,9 +41,10 @@ class Application {
 
   /// Runs one frame of `realSeconds` real time, in this order:
   ///  1 input, 2 clock, 3 scene activation and async progress, 4 pending onStart,
-  ///  5 physics (per fixed step: onPhysicsTick, physics-tick routines, the simulation step and
-  ///    its contact messages), 6 pointer events, 7 onFrameTick, 8 timed routines, 9 tweens,
-  ///  10 onLateTick, 11 render, 12 end-of-frame routines, pending destroys, deferred loads.
+  ///  5 physics (per fixed step: onPhysicsTick, physics-tick routines, physics-clock tweens, the
+  ///    simulation step and its contact messages), 6 pointer events, 7 onFrameTick, 8 timed
+  ///    routines, 9 tweens, 10 onLateTick, 11 render, 12 end-of-frame routines, pending destroys,
+  ///    deferred loads.
   void step(double realSeconds);
   bool inFrame() const { return inFrame_; }
 
@@ -52,14 +53,16 @@ class Application {
   /// Destroys at once. For loaders and tests; never call it on the object whose hook is running.
   void destroyImmediate(Object& object);
 
-  /// The subsystem of type `T`, created (as `T(Application&)`) on first use.
-  template <class T>
+  /// The subsystem of type `T`, created (as `T(Application&)`) on first use. It takes its place
+  /// in the frame from `T::kOrder` (see `SubsystemOrder`); one made during a step of the frame
+  /// joins that step if its place is still to come.
+  template <SubsystemType T>
   T& subsystem() {
     for (auto& s : subsystems_)
       if (auto* t = dynamic_cast<T*>(s.get())) return *t;
     auto owned = std::make_unique<T>(*this);
     T& ref = *owned;
-    subsystems_.push_back(std::move(owned));
+    adopt(std::move(owned), T::kOrder);
     return ref;
   }
   /// The subsystem of type `T` if it exists.
@@ -95,6 +98,9 @@ class Application {
   void notifyLayerChanged(SceneObject& object, int oldLayer);
 
  private:
+  void adopt(std::unique_ptr<Subsystem> subsystem, SubsystemOrder order);
+  template <class Hook>
+  void eachSubsystem(Hook&& hook);
   void tick(std::vector<Component*> Scene::*list, void (Component::*hook)());
   static void reportHookFailure(Component& component, const char* what);
   void runStarts();
@@ -105,7 +111,12 @@ class Application {
   Time time_;
   RoutineScheduler routines_;
   SceneManager scenes_;
-  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  struct Placed {
+    SubsystemOrder order;
+    Subsystem* subsystem;
+  };
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;  // in the order they were made
+  std::vector<Placed> frameOrder_;                      // sorted by order, then by making
   std::vector<ObjectHandle> pendingStarts_;
   std::vector<ObjectHandle> pendingDestroys_;
   bool inFrame_ = false;

@@ -192,8 +192,6 @@ Scene& SceneManager::activate(std::string name, int buildIndex, LoadSceneMode mo
 }
 
 void SceneManager::unload(Scene& scene) {
-  for (auto& op : operations_)
-    if (op->kind_ == AsyncOperation::Kind::Unload && op->scene_ == &scene) op->scene_ = nullptr;
   scene.loaded_ = false;
   Scene::touchStructure();
   app_.notifySceneUnloading(scene);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ref.hpp"
 #include "engine/core/scene.hpp"
 
 namespace engine {
@@ -47,8 +48,9 @@ class AsyncOperation {
   /// removing its scene; both hold at 0.9 (default true).
   bool allowSceneActivation() const { return allowActivation_; }
   void setAllowSceneActivation(bool allow) { allowActivation_ = allow; }
-  /// The scene loaded or unloaded (null until a load activates).
-  Scene* scene() const { return scene_; }
+  /// The scene loaded or unloaded: null until a load activates, and once the scene is gone (an
+  /// unload done, a loaded scene unloaded since).
+  Scene* scene() const { return scene_.get(); }
 
  private:
   friend class SceneManager;
@@ -59,7 +61,7 @@ class AsyncOperation {
   LoadSceneMode mode_ = LoadSceneMode::Single;
   std::unique_ptr<PreparedScene> prepared_;
   std::uint64_t preparedFrame_ = 0;
-  Scene* scene_ = nullptr;
+  Ref<Scene> scene_;
   float progress_ = 0;
   bool done_ = false;
   bool allowActivation_ = true;

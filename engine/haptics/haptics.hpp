@@ -23,6 +23,7 @@ struct Pulse {
 /// can see what a phone would have felt. Main thread only.
 class Haptics final : public Subsystem {
  public:
+  static constexpr SubsystemOrder kOrder = SubsystemOrder::Haptics;
   /// Recorded pulses kept at most; the oldest go first (a long session must not grow forever).
   static constexpr std::size_t kMaxRecorded = 256;
 

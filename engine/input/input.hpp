@@ -36,6 +36,7 @@ class SceneObject;
 /// `onPointerDown`; when it goes up, the same object gets `onPointerUp`, wherever the pointer is.
 class Input final : public Subsystem {
  public:
+  static constexpr SubsystemOrder kOrder = SubsystemOrder::Input;
   using KeyCode = std::int32_t;  ///< SDL key codes (SDLK_*)
 
   explicit Input(Application& app);

@@ -64,6 +64,7 @@ struct CastHit2D {
 /// dropped.
 class Physics2D final : public Subsystem, public WorldQuery {
  public:
+  static constexpr SubsystemOrder kOrder = SubsystemOrder::Physics2D;
   /// Every layer but "Ignore Raycast" (2): what queries look at by default.
   static constexpr unsigned kDefaultRaycastLayers = ~(1u << 2);
   static constexpr unsigned kAllLayers = ~0u;

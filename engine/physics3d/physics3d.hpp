@@ -29,6 +29,7 @@ struct RaycastHit3D {
 /// a parent of the collider); a message whose collider was destroyed before its turn is dropped.
 class Physics3D final : public Subsystem, public WorldQuery {
  public:
+  static constexpr SubsystemOrder kOrder = SubsystemOrder::Physics3D;
   explicit Physics3D(Application& app);
   ~Physics3D() override;
 

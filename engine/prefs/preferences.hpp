@@ -16,6 +16,7 @@ namespace engine {
 /// from SDL (`SDL_GetPrefPath("velloro", "slash")`). Tests give a temporary `dataDir`.
 class Preferences final : public Subsystem {
  public:
+  static constexpr SubsystemOrder kOrder = SubsystemOrder::Preferences;
   explicit Preferences(Application& app);
   ~Preferences() override;
 

@@ -27,6 +27,7 @@ class Renderer;
 /// draw list every frame and draws nothing, as headless runs need. `useWindow` switches to GL.
 class RenderSystem final : public Subsystem {
  public:
+  static constexpr SubsystemOrder kOrder = SubsystemOrder::Render;
   explicit RenderSystem(Application& app);
   ~RenderSystem() override;
 

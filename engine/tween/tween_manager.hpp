@@ -36,6 +36,8 @@ using RawSet = void (*)(void* object, const double* in);
 /// (callbacks that capture more than two pointers allocate when they are made, as any
 /// `std::function` does).
 ///
+/// A physics step runs physics-clock tweens before the simulation step (see `SubsystemOrder`).
+///
 /// Times are exact to the frame: a position within 10 microseconds of a step's time counts as
 /// reaching it, so a 1 s tween stepped by 0.1 s ends on the 10th update whatever the float
 /// rounding of the steps.
@@ -44,6 +46,7 @@ using RawSet = void (*)(void* object, const double* in);
 /// on.
 class TweenManager final : public Subsystem {
  public:
+  static constexpr SubsystemOrder kOrder = SubsystemOrder::Tweens;
   /// Positions closer than this (seconds) to a step's time count as reaching it.
   static constexpr double kTimeEpsilon = 1e-5;
   /// A sequence whose loops are shorter than a frame plays at most this many whole loops (with

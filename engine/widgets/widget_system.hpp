@@ -42,6 +42,7 @@ enum class EditKey : std::uint8_t { Backspace, Enter, Escape };
 /// `kDragThreshold` pixels inside a scroll view becomes a scroll.
 class WidgetSystem final : public Subsystem, public render::DrawSource {
  public:
+  static constexpr SubsystemOrder kOrder = SubsystemOrder::Widgets;
   /// View pixels a press may move before a scroll view around it takes it over.
   static constexpr float kDragThreshold = 10;
 

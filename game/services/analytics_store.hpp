@@ -23,6 +23,7 @@ namespace velloro_sdk {
 /// error line. Main thread only.
 class AnalyticsStore final : public engine::Subsystem {
  public:
+  static constexpr engine::SubsystemOrder kOrder = engine::SubsystemOrder::Game;
   static constexpr const char* kTable = "analytics_reports";
 
   explicit AnalyticsStore(engine::Application& app);

@@ -501,6 +501,24 @@ TEST_F(Scenes, AsyncLoadActivatesOnTheFrameAfterItsContentIsRead) {
   EXPECT_EQ(loadedNames(), (std::vector<std::string>{"menu", "level1"}));
 }
 
+TEST_F(Scenes, AnOperationWhoseSceneIsGoneReadsNull) {
+  scenes.loadScene("menu");
+  auto load = scenes.loadSceneAsync("level1", LoadSceneMode::Additive);
+  auto unload = scenes.unloadSceneAsync("menu");
+  app.step(0.02);
+  app.step(0.02);
+  ASSERT_TRUE(load->isDone() && unload->isDone());
+  EXPECT_EQ(unload->scene(), nullptr);
+  ASSERT_NE(load->scene(), nullptr);
+  EXPECT_EQ(load->scene()->name(), "level1");
+
+  // Unloaded by a later load, even one that brings back a scene of the same name: the
+  // operation's scene is not that one.
+  ASSERT_TRUE(scenes.loadScene("level1"));
+  ASSERT_TRUE(scenes.isLoaded("level1"));
+  EXPECT_EQ(load->scene(), nullptr);
+}
+
 TEST_F(Scenes, ALoadAskedForDuringAFrameWaitsForItsEnd) {
   scenes.loadScene("menu");
   test::Recorder& menu = *scenes.getSceneByName("menu")->findObjectOfType<test::Recorder>();
