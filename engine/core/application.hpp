@@ -77,8 +77,8 @@ class Application {
   template <class I>
   std::vector<I*> subsystemsOf() const {
     std::vector<I*> found;
-    for (auto& s : subsystems_)
-      if (auto* i = dynamic_cast<I*>(s.get())) found.push_back(i);
+    for (const Placed& p : frameOrder_)
+      if (auto* i = dynamic_cast<I*>(p.subsystem)) found.push_back(i);
     return found;
   }
 

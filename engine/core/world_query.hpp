@@ -32,7 +32,8 @@ class WorldQuery {
   ~WorldQuery() = default;
 };
 
-/// The nearest answer of every world of `app`; on a tie, the world made first.
+/// The nearest answer of every world of `app`; on a tie, the one that runs first in the frame
+/// (the 2D world before the 3D one).
 std::optional<WorldHit> pickNearest(const Application& app, const Ray& ray);
 std::optional<WorldHit> sweepNearest(const Application& app, Vec3 from, Vec3 to, float radius,
                                      unsigned mask);
