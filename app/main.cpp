@@ -13,6 +13,7 @@
 #include "app/command_line.hpp"
 #include "app/content_location.hpp"
 #include "app/game_window.hpp"
+#include "app/platform_services.hpp"
 #include "engine/assets/content.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
@@ -93,7 +94,9 @@ int main(int argc, char** argv) {
   config.dataDir = cl->dataDir;
   config.headless = !windowed;
   config.seed = cl->seed;
+  app::usePlatform(config);
   engine::Application application(config);
+  app::usePlatform(application);
 
   if (cl->checkContent) {
     std::size_t errors = engine::checkContent(application);
