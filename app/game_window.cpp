@@ -12,8 +12,9 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/gl_backend.hpp"
+#include "engine/platform/sdl_window.hpp"
 #include "engine/render/render_system.hpp"
-#include "engine/render/render_window.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/widgets/widget_system.hpp"
 
@@ -24,7 +25,7 @@ constexpr double kFrameCap = 60;
 // A screenshot without --frames renders this many, so that the first frame's starts have run.
 constexpr long kScreenshotFrames = 2;
 
-void pumpEvents(engine::Application& application, const engine::render::RenderWindow& window) {
+void pumpEvents(engine::Application& application, const engine::platform::SdlWindow& window) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     application.subsystem<engine::Input>().handleSdlEvent(toViewCoordinates(e, window));
@@ -56,19 +57,18 @@ void pumpEvents(engine::Application& application, const engine::render::RenderWi
 }  // namespace
 
 bool canOpenWindow() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  return engine::render::RenderWindow::displayAvailable() || (driver && *driver);
+  return engine::platform::SdlWindow::canOpen();
 }
 
-SDL_Event toViewCoordinates(const SDL_Event& event, const engine::render::RenderWindow& window) {
+SDL_Event toViewCoordinates(const SDL_Event& event, const engine::platform::SdlWindow& window) {
   SDL_Event out = event;
   const float h = static_cast<float>(engine::Screen::height());
   const float w = static_cast<float>(engine::Screen::width());
+  const engine::platform::WindowGeometry geometry = window.geometry();
   auto mouse = [&](Sint32& x, Sint32& y) {
-    float vx = 0, vy = 0;
-    window.windowToView(static_cast<float>(x), static_cast<float>(y), vx, vy);
-    x = static_cast<Sint32>(std::lround(vx));
-    y = static_cast<Sint32>(std::lround(h - vy));
+    const engine::Vec2 v = geometry.windowToView(static_cast<float>(x), static_cast<float>(y));
+    x = static_cast<Sint32>(std::lround(v.x));
+    y = static_cast<Sint32>(std::lround(h - v.y));
   };
   switch (event.type) {
     case SDL_MOUSEMOTION:
@@ -81,11 +81,11 @@ SDL_Event toViewCoordinates(const SDL_Event& event, const engine::render::Render
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
-      float vx = 0, vy = 0;
-      window.windowToView(event.tfinger.x * static_cast<float>(window.windowWidth()),
-                          event.tfinger.y * static_cast<float>(window.windowHeight()), vx, vy);
-      out.tfinger.x = vx / w;
-      out.tfinger.y = 1 - vy / h;
+      const engine::Vec2 v =
+          geometry.windowToView(event.tfinger.x * static_cast<float>(geometry.windowWidth),
+                                event.tfinger.y * static_cast<float>(geometry.windowHeight));
+      out.tfinger.x = v.x / w;
+      out.tfinger.y = 1 - v.y / h;
       break;
     }
     default:
@@ -104,12 +104,12 @@ int runWindowed(engine::Application& application, const CommandLine& cl, const F
     return !application.quitRequested() && !(hooks.done && hooks.done());
   };
   const bool screenshot = !cl.screenshot.empty();
-  engine::render::WindowConfig config;
+  engine::platform::WindowConfig config;
   config.visible = !screenshot;
   std::string error;
-  auto window = engine::render::RenderWindow::open(config, error);
+  auto window = engine::platform::SdlWindow::open(config, error);
   auto& renderer = application.subsystem<engine::render::RenderSystem>();
-  if (!window || !renderer.useWindow(*window)) {
+  if (!window || !engine::platform::useWindow(renderer, *window)) {
     if (!window) engine::Log::error("slash: " + error);
     if (screenshot) return 1;  // nothing to take a picture of
     engine::Log::error("slash: no OpenGL, running headless instead");
@@ -124,7 +124,7 @@ int runWindowed(engine::Application& application, const CommandLine& cl, const F
       step(cl.dt);
     }
     const bool ok = renderer.saveScreenshot(cl.screenshot);
-    renderer.releaseWindow();
+    renderer.releaseBackend();
     return ok ? 0 : 1;
   }
 
@@ -138,7 +138,7 @@ int runWindowed(engine::Application& application, const CommandLine& cl, const F
     last = start;
     if (!window->vsync()) std::this_thread::sleep_until(start + budget);
   }
-  renderer.releaseWindow();
+  renderer.releaseBackend();
   return 0;
 }
 

@@ -11,8 +11,8 @@
 namespace engine {
 class Application;
 }
-namespace engine::render {
-class RenderWindow;
+namespace engine::platform {
+class SdlWindow;
 }
 
 namespace app {
@@ -39,6 +39,6 @@ int runWindowed(engine::Application& application, const CommandLine& cl,
 /// that `Input` (at its default point scale of 1) reads view pixels: mouse positions in view
 /// pixels from the view's top left, touch positions as fractions of the view. Other events come
 /// back unchanged.
-SDL_Event toViewCoordinates(const SDL_Event& event, const engine::render::RenderWindow& window);
+SDL_Event toViewCoordinates(const SDL_Event& event, const engine::platform::SdlWindow& window);
 
 }  // namespace app
