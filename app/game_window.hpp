@@ -1,8 +1,6 @@
-/// The game in a window (or a hidden one, for --screenshot): the real-time loop, the event pump
-/// and the letterboxed view.
+/// The game in a window (or a hidden one, for --screenshot): the real-time loop over the
+/// platform's window, event pump and GL backend.
 #pragma once
-
-#include <SDL2/SDL_events.h>
 
 #include <functional>
 
@@ -10,9 +8,6 @@
 
 namespace engine {
 class Application;
-}
-namespace engine::platform {
-class SdlWindow;
 }
 
 namespace app {
@@ -34,11 +29,5 @@ bool canOpenWindow();
 /// Returns the process exit code.
 int runWindowed(engine::Application& application, const CommandLine& cl,
                 const FrameHooks& hooks = {});
-
-/// `event` with its pointer coordinates moved from the window to the letterboxed game view, so
-/// that `Input` (at its default point scale of 1) reads view pixels: mouse positions in view
-/// pixels from the view's top left, touch positions as fractions of the view. Other events come
-/// back unchanged.
-SDL_Event toViewCoordinates(const SDL_Event& event, const engine::platform::SdlWindow& window);
 
 }  // namespace app
