@@ -2,21 +2,14 @@
 /// platform's window, event pump and GL backend.
 #pragma once
 
-#include <functional>
-
 #include "app/command_line.hpp"
+#include "app/frame_loop.hpp"
 
 namespace engine {
 class Application;
 }
 
 namespace app {
-
-/// Calls made around each frame of the window's loop (all optional).
-struct FrameHooks {
-  std::function<void()> before, after;
-  std::function<bool()> done;  ///< true: leave the loop
-};
 
 /// True when a window can be opened at all: a display is there, or SDL_VIDEODRIVER names a
 /// driver to use instead.
