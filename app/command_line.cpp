@@ -1,5 +1,6 @@
 #include "app/command_line.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -43,136 +44,181 @@ std::string wrapped(const std::vector<std::string>& names, std::string_view inde
   }
   return out + line + "\n";
 }
+
+// The options that only switch something on or take their value as it is.
+template <bool CommandLine::*flag>
+bool on(CommandLine& cl, const std::string&, std::string&) {
+  cl.*flag = true;
+  return true;
+}
+template <std::string CommandLine::*field>
+bool text(CommandLine& cl, const std::string& value, std::string&) {
+  cl.*field = value;
+  return true;
+}
+
+// The column where the help text starts in the usage text.
+constexpr std::size_t kHelpColumn = 22;
+
+const Option kOptions[] = {
+    {"--headless", nullptr, nullptr, "run without a window, at a fixed frame time",
+     on<&CommandLine::headless>},
+    {"--scene", nullptr, "NAME", "start in scene NAME (default: build index 0)",
+     [](CommandLine& cl, const std::string& v, std::string&) {
+       cl.scene = v;
+       return true;
+     }},
+    {"--frames", nullptr, "N", "stop after N frames (headless default: 600)",
+     [](CommandLine& cl, const std::string& v, std::string& error) {
+       long n = 0;
+       if (!parseNumber(v, n) || n < 0) {
+         error = "--frames needs a whole number of frames, got \"" + v + "\"";
+         return false;
+       }
+       cl.frames = n;
+       return true;
+     }},
+    {"--dt", nullptr, "S", "seconds per frame of a fixed-step run (default 1/60)",
+     [](CommandLine& cl, const std::string& v, std::string& error) {
+       double dt = 0;
+       if (!parseNumber(v, dt) || !std::isfinite(dt) || dt <= 0 || dt > 1) {
+         error = "--dt needs seconds per frame in (0, 1], got \"" + v + "\"";
+         return false;
+       }
+       cl.dt = dt;
+       return true;
+     }},
+    {"--seed", nullptr, "N", "seed of the shared random generator",
+     [](CommandLine& cl, const std::string& v, std::string& error) {
+       std::uint32_t seed = 0;
+       if (!parseNumber(v, seed)) {
+         error = "--seed needs a number from 0 to 4294967295, got \"" + v + "\"";
+         return false;
+       }
+       cl.seed = seed;
+       return true;
+     }},
+    {"--data-dir", nullptr, "DIR", "where saves go (default: the user's data folder)",
+     text<&CommandLine::dataDir>},
+    {"--content-dir", nullptr, "DIR",
+     "where the content files are (default: the content folder beside\n"
+     "the executable, or ../share/slash/content)",
+     text<&CommandLine::contentDir>},
+    {"--report", nullptr, "FILE",
+     "write a JSON report of the run (with --bot: one entry per\n"
+     "level)",
+     text<&CommandLine::report>},
+    {"--input", nullptr, "TYPE",
+     "start with input type TYPE: Tactical, Action, Mixed or\n"
+     "Consecutive (any case)",
+     [](CommandLine& cl, const std::string& v, std::string& error) {
+       // Any case: `--input tactical` means Tactical.
+       cl.input.clear();
+       for (const auto& [name, type] : engine::EnumNames<project::PlayerInput::InputType>::values())
+         if (sameLetters(v, name)) cl.input = name;
+       if (!cl.input.empty()) return true;
+       error = "--input needs Tactical, Action, Mixed or Consecutive, got \"" + v + "\"";
+       return false;
+     }},
+    {"--bot", nullptr, nullptr,
+     "a bot plays the game from the home screen (Tactical input);\n"
+     "with --scene, that scene's levels",
+     on<&CommandLine::bot>},
+    {"--dev", nullptr, nullptr, "show the HUD's developer slider, test texts and free coins",
+     on<&CommandLine::dev>},
+    {"--levels", nullptr, "N", "with --bot: play N levels, then exit (headless default: 1)",
+     [](CommandLine& cl, const std::string& v, std::string& error) {
+       int n = 0;
+       if (!parseNumber(v, n) || n < 1) {
+         error = "--levels needs a number from 1 to 2147483647, got \"" + v + "\"";
+         return false;
+       }
+       cl.levels = n;
+       return true;
+     }},
+    {"--bot-timeout", nullptr, "S",
+     "with --bot: a level not won in S game seconds is lost and the\n"
+     "bot moves on to the next build index (default 180)",
+     [](CommandLine& cl, const std::string& v, std::string& error) {
+       double seconds = 0;
+       if (!parseNumber(v, seconds) || !std::isfinite(seconds) || seconds <= 0) {
+         error = "--bot-timeout needs a positive number of seconds, got \"" + v + "\"";
+         return false;
+       }
+       cl.botTimeout = seconds;
+       return true;
+     }},
+    {"--record", nullptr, "FILE", "write the run's pointer and keys to FILE as a replay",
+     text<&CommandLine::record>},
+    {"--replay", nullptr, "FILE",
+     "play a replay (or input script) as the pointer; a headless run\n"
+     "with the recorded run's --seed and --input plays the same game",
+     text<&CommandLine::replay>},
+    {"--check-content", nullptr, nullptr, "load every content file; exit 1 listing every error",
+     on<&CommandLine::checkContent>},
+    {"--screenshot", nullptr, "FILE",
+     "render --frames frames (default 2) offscreen and write the last\n"
+     "as a PNG",
+     text<&CommandLine::screenshot>},
+    {"--verbose", "-v", nullptr,
+     "also print the debug lines (each haptic pulse, services\n"
+     "starting)",
+     on<&CommandLine::verbose>},
+    {"--help", "-h", nullptr, "print this text, with the scenes --scene can start",
+     on<&CommandLine::help>},
+};
+
+const Option* findOption(std::string_view name) {
+  for (const Option& o : kOptions)
+    if (name == o.name || (o.alias && name == o.alias)) return &o;
+  return nullptr;
+}
 }  // namespace
+
+std::span<const Option> options() {
+  return kOptions;
+}
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& error) {
   CommandLine cl;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--headless")
-      cl.headless = true;
-    else if (a == "--check-content")
-      cl.checkContent = true;
-    else if (a == "--bot")
-      cl.bot = true;
-    else if (a == "--dev")
-      cl.dev = true;
-    else if (a == "--verbose" || a == "-v")
-      cl.verbose = true;
-    else if (a == "--help" || a == "-h")
-      cl.help = true;
-    else if (a == "--scene") {
-      if (!value(v)) return std::nullopt;
-      cl.scene = v;
-    } else if (a == "--frames") {
-      long n;
-      if (!value(v)) return std::nullopt;
-      if (!parseNumber(v, n) || n < 0) {
-        error = "--frames needs a whole number of frames, got \"" + v + "\"";
-        return std::nullopt;
-      }
-      cl.frames = n;
-    } else if (a == "--levels") {
-      int n;
-      if (!value(v)) return std::nullopt;
-      if (!parseNumber(v, n) || n < 1) {
-        error = "--levels needs a number from 1 to 2147483647, got \"" + v + "\"";
-        return std::nullopt;
-      }
-      cl.levels = n;
-    } else if (a == "--bot-timeout") {
-      if (!value(v)) return std::nullopt;
-      double seconds;
-      if (!parseNumber(v, seconds) || !std::isfinite(seconds) || seconds <= 0) {
-        error = "--bot-timeout needs a positive number of seconds, got \"" + v + "\"";
-        return std::nullopt;
-      }
-      cl.botTimeout = seconds;
-    } else if (a == "--dt") {
-      if (!value(v)) return std::nullopt;
-      double dt;
-      if (!parseNumber(v, dt) || !std::isfinite(dt) || dt <= 0 || dt > 1) {
-        error = "--dt needs seconds per frame in (0, 1], got \"" + v + "\"";
-        return std::nullopt;
-      }
-      cl.dt = dt;
-    } else if (a == "--seed") {
-      if (!value(v)) return std::nullopt;
-      std::uint32_t seed;
-      if (!parseNumber(v, seed)) {
-        error = "--seed needs a number from 0 to 4294967295, got \"" + v + "\"";
-        return std::nullopt;
-      }
-      cl.seed = seed;
-    } else if (a == "--data-dir") {
-      if (!value(cl.dataDir)) return std::nullopt;
-    } else if (a == "--content-dir") {
-      if (!value(cl.contentDir)) return std::nullopt;
-    } else if (a == "--report") {
-      if (!value(cl.report)) return std::nullopt;
-    } else if (a == "--screenshot") {
-      if (!value(cl.screenshot)) return std::nullopt;
-    } else if (a == "--input") {
-      if (!value(v)) return std::nullopt;
-      // Any case: `--input tactical` means Tactical.
-      cl.input.clear();
-      for (const auto& [name, type] : engine::EnumNames<project::PlayerInput::InputType>::values())
-        if (sameLetters(v, name)) cl.input = name;
-      if (cl.input.empty()) {
-        error = "--input needs Tactical, Action, Mixed or Consecutive, got \"" + v + "\"";
-        return std::nullopt;
-      }
-    } else if (a == "--record") {
-      if (!value(cl.record)) return std::nullopt;
-    } else if (a == "--replay") {
-      if (!value(cl.replay)) return std::nullopt;
-    } else {
+    const Option* option = findOption(a);
+    if (!option) {
       error = "unknown option \"" + a + "\"";
       return std::nullopt;
     }
+    std::string value;
+    if (option->argument) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return std::nullopt;
+      }
+      value = args[++i];
+    }
+    if (!option->apply(cl, value, error)) return std::nullopt;
   }
   return cl;
 }
 
 std::string usage(const std::vector<std::string>& scenes) {
-  std::string text =
-      "usage: slash [options]\n"
-      "  --headless          run without a window, at a fixed frame time\n"
-      "  --scene NAME        start in scene NAME (default: build index 0)\n"
-      "  --frames N          stop after N frames (headless default: 600)\n"
-      "  --dt S              seconds per frame of a fixed-step run (default 1/60)\n"
-      "  --seed N            seed of the shared random generator\n"
-      "  --data-dir DIR      where saves go (default: the user's data folder)\n"
-      "  --content-dir DIR   where the content files are (default: the content folder beside\n"
-      "                      the executable, or ../share/slash/content)\n"
-      "  --report FILE       write a JSON report of the run (with --bot: one entry per\n"
-      "                      level)\n"
-      "  --input TYPE        start with input type TYPE: Tactical, Action, Mixed or\n"
-      "                      Consecutive (any case)\n"
-      "  --bot               a bot plays the game from the home screen (Tactical input);\n"
-      "                      with --scene, that scene's levels\n"
-      "  --dev               show the HUD's developer slider, test texts and free coins\n"
-      "  --levels N          with --bot: play N levels, then exit (headless default: 1)\n"
-      "  --bot-timeout S     with --bot: a level not won in S game seconds is lost and the\n"
-      "                      bot moves on to the next build index (default 180)\n"
-      "  --record FILE       write the run's pointer and keys to FILE as a replay\n"
-      "  --replay FILE       play a replay (or input script) as the pointer; a headless run\n"
-      "                      with the recorded run's --seed and --input plays the same game\n"
-      "  --check-content     load every content file; exit 1 listing every error\n"
-      "  --screenshot FILE   render --frames frames (default 2) offscreen and write the last\n"
-      "                      as a PNG\n"
-      "  --verbose, -v       also print the debug lines (each haptic pulse, services\n"
-      "                      starting)\n"
+  std::string text = "usage: slash [options]\n";
+  for (const Option& o : kOptions) {
+    std::string label = std::string("  ") + o.name;
+    if (o.alias) label += std::string(", ") + o.alias;
+    if (o.argument) label += std::string(" ") + o.argument;
+    label.resize(std::max(label.size() + 1, kHelpColumn), ' ');
+    std::string_view help = o.help;
+    for (std::size_t start = 0;;) {
+      const std::size_t end = help.find('\n', start);
+      text += (start == 0 ? label : std::string(kHelpColumn, ' ')) +
+              std::string(help.substr(start, end - start)) + "\n";
+      if (end == std::string_view::npos) break;
+      start = end + 1;
+    }
+  }
+  text +=
       "Without --headless the game opens a 540 x 960 window (under xvfb-run when there is no\n"
       "display); Escape quits.\n";
   if (!scenes.empty()) text += "Scenes for --scene:\n" + wrapped(scenes, "  ");

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,25 @@ struct CommandLine {
   std::string record;  ///< replay file written with the run's pointer, empty for none
   std::string replay;  ///< replay or input script played as the pointer, empty for none
   bool bot = false;
-  bool dev = false;  ///< developer tools in the HUD
+  bool dev = false;           ///< developer tools in the HUD
   std::optional<int> levels;  ///< bot: levels to play (headless default: 1)
   double botTimeout = 180;    ///< bot: game seconds before a level counts as lost
+
+  bool operator==(const CommandLine&) const = default;
 };
+
+/// One option, written once: the parser and the usage text both read it.
+struct Option {
+  const char* name;                ///< "--frames"
+  const char* alias = nullptr;     ///< a short form ("-v"), if any
+  const char* argument = nullptr;  ///< the value's placeholder ("N"); null for a switch
+  const char* help = "";           ///< the usage text's lines, broken with '\n'
+  /// Takes the option (with its value) into `cl`; false with `error` set for a bad value.
+  bool (*apply)(CommandLine& cl, const std::string& value, std::string& error) = nullptr;
+};
+
+/// Every option, in the order the usage text lists them.
+std::span<const Option> options();
 
 /// Parses `args` (without the program name). On a bad option, returns nullopt and sets `error`.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,

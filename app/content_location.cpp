@@ -1,13 +1,12 @@
 #include "app/content_location.hpp"
 
-#include <SDL2/SDL_filesystem.h>
-#include <SDL2/SDL_stdinc.h>
-
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <system_error>
+
+#include "engine/platform/os_folders.hpp"
 
 namespace fs = std::filesystem;
 
@@ -34,11 +33,7 @@ std::string contentNotFound(const fs::path& exeDir) {
 }
 
 fs::path executableDir() {
-  char* base = SDL_GetBasePath();
-  if (!base) return {};
-  fs::path dir(base);
-  SDL_free(base);
-  return dir;
+  return engine::platform::executableFolder();
 }
 
 std::vector<std::string> sceneNames(const fs::path& contentDir) {

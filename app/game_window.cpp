@@ -1,21 +1,13 @@
 #include "app/game_window.hpp"
 
-#include <SDL2/SDL.h>
-
-#include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
-#include "engine/input/input.hpp"
+#include "engine/platform/gl_backend.hpp"
+#include "engine/platform/sdl_events.hpp"
+#include "engine/platform/sdl_window.hpp"
 #include "engine/render/render_system.hpp"
-#include "engine/render/render_window.hpp"
-#include "engine/core/screen.hpp"
-#include "engine/widgets/widget_system.hpp"
 
 namespace app {
 namespace {
@@ -23,122 +15,44 @@ namespace {
 constexpr double kFrameCap = 60;
 // A screenshot without --frames renders this many, so that the first frame's starts have run.
 constexpr long kScreenshotFrames = 2;
-
-void pumpEvents(engine::Application& application, const engine::render::RenderWindow& window) {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    application.subsystem<engine::Input>().handleSdlEvent(toViewCoordinates(e, window));
-    auto* widgets = application.findSubsystem<engine::widgets::WidgetSystem>();
-    switch (e.type) {
-      case SDL_QUIT:
-        application.quit();
-        break;
-      case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_ESCAPE && !(widgets && widgets->focusedField())) {
-          if (!application.backKeyClaimed()) application.quit();
-        } else if (widgets) {
-          if (e.key.keysym.sym == SDLK_BACKSPACE)
-            widgets->pressKey(engine::widgets::EditKey::Backspace);
-          else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
-            widgets->pressKey(engine::widgets::EditKey::Enter);
-          else if (e.key.keysym.sym == SDLK_ESCAPE)
-            widgets->pressKey(engine::widgets::EditKey::Escape);
-        }
-        break;
-      case SDL_TEXTINPUT:
-        if (widgets) widgets->typeText(e.text.text);
-        break;
-      default:
-        break;
-    }
-  }
-}
+// A run that cannot draw plays this many frames headless instead, unless --frames says.
+constexpr long kFallbackFrames = 600;
 }  // namespace
 
 bool canOpenWindow() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  return engine::render::RenderWindow::displayAvailable() || (driver && *driver);
-}
-
-SDL_Event toViewCoordinates(const SDL_Event& event, const engine::render::RenderWindow& window) {
-  SDL_Event out = event;
-  const float h = static_cast<float>(engine::Screen::height());
-  const float w = static_cast<float>(engine::Screen::width());
-  auto mouse = [&](Sint32& x, Sint32& y) {
-    float vx = 0, vy = 0;
-    window.windowToView(static_cast<float>(x), static_cast<float>(y), vx, vy);
-    x = static_cast<Sint32>(std::lround(vx));
-    y = static_cast<Sint32>(std::lround(h - vy));
-  };
-  switch (event.type) {
-    case SDL_MOUSEMOTION:
-      mouse(out.motion.x, out.motion.y);
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      mouse(out.button.x, out.button.y);
-      break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERUP:
-    case SDL_FINGERMOTION: {
-      float vx = 0, vy = 0;
-      window.windowToView(event.tfinger.x * static_cast<float>(window.windowWidth()),
-                          event.tfinger.y * static_cast<float>(window.windowHeight()), vx, vy);
-      out.tfinger.x = vx / w;
-      out.tfinger.y = 1 - vy / h;
-      break;
-    }
-    default:
-      break;
-  }
-  return out;
+  return engine::platform::SdlWindow::canOpen();
 }
 
 int runWindowed(engine::Application& application, const CommandLine& cl, const FrameHooks& hooks) {
-  const auto step = [&](double dt) {
-    if (hooks.before) hooks.before();
-    application.step(dt);
-    if (hooks.after) hooks.after();
-  };
-  const auto running = [&] {
-    return !application.quitRequested() && !(hooks.done && hooks.done());
-  };
   const bool screenshot = !cl.screenshot.empty();
-  engine::render::WindowConfig config;
+  engine::platform::WindowConfig config;
   config.visible = !screenshot;
   std::string error;
-  auto window = engine::render::RenderWindow::open(config, error);
+  auto window = engine::platform::SdlWindow::open(config, error);
   auto& renderer = application.subsystem<engine::render::RenderSystem>();
-  if (!window || !renderer.useWindow(*window)) {
+  FrameLoop loop;
+  loop.dt = cl.dt;
+  if (!window || !engine::platform::useWindow(renderer, *window)) {
     if (!window) engine::Log::error("slash: " + error);
     if (screenshot) return 1;  // nothing to take a picture of
     engine::Log::error("slash: no OpenGL, running headless instead");
-    const long frames = cl.frames.value_or(600);
-    for (long i = 0; i < frames && running(); ++i) step(cl.dt);
+    loop.frames = cl.frames.value_or(kFallbackFrames);
+    runFrames(application, loop, hooks);
     return 0;
   }
+  loop.pump = [&] { engine::platform::pumpEvents(application, *window); };
   if (screenshot) {
-    const long frames = cl.frames.value_or(kScreenshotFrames);
-    for (long i = 0; i < frames && running(); ++i) {
-      pumpEvents(application, *window);
-      step(cl.dt);
-    }
+    loop.frames = cl.frames.value_or(kScreenshotFrames);
+    runFrames(application, loop, hooks);
     const bool ok = renderer.saveScreenshot(cl.screenshot);
-    renderer.releaseWindow();
+    renderer.releaseBackend();
     return ok ? 0 : 1;
   }
-
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  const auto budget = std::chrono::duration<double>(1.0 / kFrameCap);
-  for (long frame = 0; running() && (!cl.frames || frame < *cl.frames); ++frame) {
-    const auto start = Clock::now();
-    pumpEvents(application, *window);
-    step(std::chrono::duration<double>(start - last).count());
-    last = start;
-    if (!window->vsync()) std::this_thread::sleep_until(start + budget);
-  }
-  renderer.releaseWindow();
+  loop.frames = cl.frames;
+  loop.realTime = true;
+  loop.frameCap = window->vsync() ? 0 : kFrameCap;
+  runFrames(application, loop, hooks);
+  renderer.releaseBackend();
   return 0;
 }
 

@@ -1,27 +1,15 @@
-/// The game in a window (or a hidden one, for --screenshot): the real-time loop, the event pump
-/// and the letterboxed view.
+/// The game in a window (or a hidden one, for --screenshot): the real-time loop over the
+/// platform's window, event pump and GL backend.
 #pragma once
 
-#include <SDL2/SDL_events.h>
-
-#include <functional>
-
 #include "app/command_line.hpp"
+#include "app/frame_loop.hpp"
 
 namespace engine {
 class Application;
 }
-namespace engine::render {
-class RenderWindow;
-}
 
 namespace app {
-
-/// Calls made around each frame of the window's loop (all optional).
-struct FrameHooks {
-  std::function<void()> before, after;
-  std::function<bool()> done;  ///< true: leave the loop
-};
 
 /// True when a window can be opened at all: a display is there, or SDL_VIDEODRIVER names a
 /// driver to use instead.
@@ -34,11 +22,5 @@ bool canOpenWindow();
 /// Returns the process exit code.
 int runWindowed(engine::Application& application, const CommandLine& cl,
                 const FrameHooks& hooks = {});
-
-/// `event` with its pointer coordinates moved from the window to the letterboxed game view, so
-/// that `Input` (at its default point scale of 1) reads view pixels: mouse positions in view
-/// pixels from the view's top left, touch positions as fractions of the view. Other events come
-/// back unchanged.
-SDL_Event toViewCoordinates(const SDL_Event& event, const engine::render::RenderWindow& window);
 
 }  // namespace app

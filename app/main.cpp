@@ -4,15 +4,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/command_line.hpp"
 #include "app/content_location.hpp"
+#include "app/frame_loop.hpp"
 #include "app/game_window.hpp"
+#include "app/platform_services.hpp"
 #include "engine/assets/content.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
@@ -23,9 +24,9 @@
 #include "game/bot/level_runner.hpp"
 #include "game/gameplay/player_input.hpp"
 #include "game/levels/game_flow.hpp"
-#include "game/ui/static_helper.hpp"
 #include "game/services/install_advertisement.hpp"
 #include "game/game_types.hpp"
+#include "game/ui/static_helper.hpp"
 
 namespace {
 // A headless run without --frames stops here, so that nothing runs forever by accident.
@@ -95,7 +96,9 @@ int main(int argc, char** argv) {
   config.dataDir = cl->dataDir;
   config.headless = !windowed;
   config.seed = cl->seed;
+  app::usePlatform(config);
   engine::Application application(config);
+  app::usePlatform(application);
 
   if (cl->checkContent) {
     std::size_t errors = engine::checkContent(application);
@@ -160,23 +163,21 @@ int main(int argc, char** argv) {
     options.levels = botLevels;
     runner.emplace(application, options);
   }
-  if (game && windowed) {
-    status = app::runWindowed(application, *cl,
-                              {[&] { game->beforeFrame(); }, [&] { game->afterFrame(); },
-                               [&] { return game->done(); }});
-  } else if (game) {
-    game->runHeadless(cl->dt, cl->frames);
-  } else if (runner && windowed) {
-    status = app::runWindowed(application, *cl,
-                              {[&] { runner->beforeFrame(); }, [&] { runner->afterFrame(); },
-                               [&] { return runner->done(); }});
-  } else if (runner) {
-    runner->runHeadless(cl->dt, cl->frames);
-  } else if (windowed) {
-    status = app::runWindowed(application, *cl);
+  app::FrameHooks hooks;
+  if (game)
+    hooks = {[&] { game->beforeFrame(); }, [&] { game->afterFrame(); },
+             [&] { return game->done(); }};
+  else if (runner)
+    hooks = {[&] { runner->beforeFrame(); }, [&] { runner->afterFrame(); },
+             [&] { return runner->done(); }};
+  if (windowed) {
+    status = app::runWindowed(application, *cl, hooks);
   } else {
-    const long frames = cl->frames.value_or(kDefaultHeadlessFrames);
-    for (long i = 0; i < frames && !application.quitRequested(); ++i) application.step(cl->dt);
+    // A bot plays until it is done; anything else stops after a while.
+    app::FrameLoop loop;
+    loop.dt = cl->dt;
+    loop.frames = game || runner ? cl->frames : cl->frames.value_or(kDefaultHeadlessFrames);
+    app::runFrames(application, loop, hooks);
   }
   const auto frame = static_cast<long>(application.time().frameCount() - firstFrame);
   if (!cl->record.empty() && !input.stopRecording().save(cl->record)) return 1;

@@ -28,6 +28,8 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/platform/gl_backend.hpp"
+#include "engine/platform/sdl_window.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/line_renderer.hpp"
 #include "engine/render/material.hpp"
@@ -35,7 +37,6 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/render_system.hpp"
-#include "engine/render/render_window.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/image.hpp"
@@ -139,17 +140,17 @@ void BM_FixtureFrameGl(benchmark::State& state) {
   config.contentDir = testsupport::contentDir();
   config.headless = false;
   engine::Application app(config);
-  render::WindowConfig w;
+  engine::platform::WindowConfig w;
   w.visible = state.range(0) == 1;
   w.vsync = false;
-  if (w.visible && !render::RenderWindow::displayAvailable()) {
+  if (w.visible && !engine::platform::SdlWindow::displayAvailable()) {
     state.SkipWithError("no display for a visible window (run under xvfb-run)");
     return;
   }
   std::string error;
-  auto window = render::RenderWindow::open(w, error);
+  auto window = engine::platform::SdlWindow::open(w, error);
   auto& renderer = app.subsystem<render::RenderSystem>();
-  if (!window || !renderer.useWindow(*window)) {
+  if (!window || !engine::platform::useWindow(renderer, *window)) {
     state.SkipWithError(("no OpenGL context: " + error).c_str());
     return;
   }
@@ -167,7 +168,7 @@ void BM_FixtureFrameGl(benchmark::State& state) {
     glFinish();  // count the GPU's work too, not only queueing it
   }
   state.SetLabel(window->driver());
-  renderer.releaseWindow();
+  renderer.releaseBackend();
   engine::Log::setEcho(true);
 }
 // 0: a hidden window (frames end in the offscreen targets); 1: a visible one (each frame is also

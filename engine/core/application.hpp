@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -18,8 +19,11 @@ namespace engine {
 struct ApplicationConfig {
   std::string contentDir = "content";  ///< root of the authored files
   std::string dataDir;                 ///< where saves go; empty: the user's data folder
-  bool headless = true;                ///< no window, null renderer
-  std::uint32_t seed = 0x5eed;         ///< seeds the shared random generator
+  /// The platform's user data folder, asked when `dataDir` is empty: the folder, or empty with
+  /// the reason in its argument. Without one (tests, benchmarks) saves stay in memory.
+  std::function<std::string(std::string& error)> userDataFolder;
+  bool headless = true;         ///< no window, null renderer
+  std::uint32_t seed = 0x5eed;  ///< seeds the shared random generator
 };
 
 /// One per process at a time; `Application::current()` reaches it from anywhere on the main thread.

@@ -2,12 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/subsystem.hpp"
 #include "engine/haptics/haptic_type.hpp"
-
-struct _SDL_GameController;
+#include "engine/haptics/rumble.hpp"
 
 namespace engine::haptics {
 
@@ -17,10 +17,10 @@ struct Pulse {
   double time = 0;  ///< real seconds since start (`Time::realtimeSinceStartup`)
 };
 
-/// Created on first use through `app.subsystem<Haptics>()`. In a windowed run a pulse rumbles the
-/// first connected game controller through SDL; there is never a need for one. Every pulse is also
-/// recorded (and logged as an information line when no controller took it), so tests and the log
-/// can see what a phone would have felt. Main thread only.
+/// Created on first use through `app.subsystem<Haptics>()`. A pulse goes to the rumble the program
+/// installed (`setRumble`: a windowed run rumbles the first connected game controller); there is
+/// never a need for one. Every pulse is also recorded (and logged as a debug line when no rumble
+/// took it), so tests and the log can see what a phone would have felt. Main thread only.
 class Haptics final : public Subsystem {
  public:
   static constexpr SubsystemOrder kOrder = SubsystemOrder::Haptics;
@@ -37,17 +37,17 @@ class Haptics final : public Subsystem {
   /// Plays one pulse of `type`; `None` and unknown numbers play nothing.
   void play(HapticType type);
 
+  /// Where pulses are felt from now on; null for nowhere (the start).
+  void setRumble(std::unique_ptr<Rumble> rumble) { rumble_ = std::move(rumble); }
+
   /// The pulses played so far, oldest first.
   const std::vector<Pulse>& pulses() const { return pulses_; }
   void clearPulses() { pulses_.clear(); }
 
  private:
-  bool rumble(HapticType type);
-
   bool active_ = true;
   std::vector<Pulse> pulses_;
-  _SDL_GameController* controller_ = nullptr;
-  bool ownsControllerSubsystem_ = false;
+  std::unique_ptr<Rumble> rumble_;
 };
 
 }  // namespace engine::haptics

@@ -1,11 +1,6 @@
 #include "engine/input/input.hpp"
 
-#include <SDL2/SDL_events.h>
-#include <SDL2/SDL_mouse.h>
-#include <SDL2/SDL_touch.h>
-
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
@@ -36,70 +31,51 @@ Vec2 Input::pointerWorldPosition(const Camera* camera) const {
   return hit ? hit->xy() : Vec2{};
 }
 
-void Input::setPointScale(float sx, float sy) {
-  if (std::isfinite(sx) && sx > 0) pointScaleX_ = sx;
-  if (std::isfinite(sy) && sy > 0) pointScaleY_ = sy;
-}
+// --- Platform events -------------------------------------------------------------------------
 
-// --- SDL -------------------------------------------------------------------------------------
-
-void Input::handleSdlEvent(const SDL_Event& e) {
-  const auto fromWindow = [this](float x, float y) {
-    return Vec2{x * pointScaleX_, static_cast<float>(Screen::height()) - y * pointScaleY_};
-  };
-  const auto fromTouch = [](float x, float y) {
-    return Vec2{x * static_cast<float>(Screen::width()),
-                (1 - y) * static_cast<float>(Screen::height())};
-  };
-  switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
-      // SDL also reports touches as mouse events; the touch events are the ones we read.
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+void Input::handleEvent(const InputEvent& e) {
+  using Kind = InputEvent::Kind;
+  switch (e.kind) {
+    case Kind::MouseDown:
       if (owner_ != Owner::None) break;
       owner_ = Owner::Mouse;
-      pending_.push_back({Event::Down, fromWindow(e.button.x, e.button.y)});
+      pending_.push_back({Event::Down, e.position});
       break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+    case Kind::MouseUp:
       if (owner_ != Owner::Mouse) break;
       owner_ = Owner::None;
-      pending_.push_back({Event::Up, fromWindow(e.button.x, e.button.y)});
+      pending_.push_back({Event::Up, e.position});
       break;
-    case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID || owner_ == Owner::Touch) break;
-      pending_.push_back({Event::Move, fromWindow(e.motion.x, e.motion.y)});
+    case Kind::MouseMove:
+      if (owner_ == Owner::Touch) break;
+      pending_.push_back({Event::Move, e.position});
       break;
-    case SDL_FINGERDOWN:
-      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse, reported as a touch
+    case Kind::TouchDown:
       if (owner_ != Owner::None) break;  // a second finger, or a touch while the mouse is down
       owner_ = Owner::Touch;
-      finger_ = e.tfinger.fingerId;
-      pending_.push_back({Event::Down, fromTouch(e.tfinger.x, e.tfinger.y)});
+      finger_ = e.finger;
+      pending_.push_back({Event::Down, e.position});
       break;
-    case SDL_FINGERUP:
-      if (owner_ != Owner::Touch || e.tfinger.fingerId != finger_) break;
+    case Kind::TouchUp:
+      if (owner_ != Owner::Touch || e.finger != finger_) break;
       owner_ = Owner::None;
-      pending_.push_back({Event::Up, fromTouch(e.tfinger.x, e.tfinger.y)});
+      pending_.push_back({Event::Up, e.position});
       break;
-    case SDL_FINGERMOTION:
-      if (owner_ != Owner::Touch || e.tfinger.fingerId != finger_) break;
-      pending_.push_back({Event::Move, fromTouch(e.tfinger.x, e.tfinger.y)});
+    case Kind::TouchMove:
+      if (owner_ != Owner::Touch || e.finger != finger_) break;
+      pending_.push_back({Event::Move, e.position});
       break;
-    case SDL_KEYDOWN:
-      if (!e.key.repeat) pending_.push_back({Event::KeyDown, {}, e.key.keysym.sym});
+    case Kind::KeyDown:
+      pending_.push_back({Event::KeyDown, {}, e.key});
       break;
-    case SDL_KEYUP:
-      pending_.push_back({Event::KeyUp, {}, e.key.keysym.sym});
+    case Kind::KeyUp:
+      pending_.push_back({Event::KeyUp, {}, e.key});
       break;
-    case SDL_WINDOWEVENT:
+    case Kind::FocusLost:
       // The release of a press that began before the window lost focus never comes: let go now.
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        if (owner_ != Owner::None) pending_.push_back({Event::Up, position_});
-        owner_ = Owner::None;
-        for (KeyCode k : keysHeld_) pending_.push_back({Event::KeyUp, {}, k});
-      }
-      break;
-    default:
+      if (owner_ != Owner::None) pending_.push_back({Event::Up, position_});
+      owner_ = Owner::None;
+      for (KeyCode k : keysHeld_) pending_.push_back({Event::KeyUp, {}, k});
       break;
   }
 }
@@ -170,7 +146,8 @@ void Input::drivePointer(Vec2 position, bool pressed) {
 
 void Input::stopDriving() {
   if (!driven_) return;
-  // The release goes out with the next frame; SDL's events are ignored for that one frame too.
+  // The release goes out with the next frame; the platform's events are ignored for that one
+  // frame too.
   if (drivenDown_) drivenEvents_.push_back({Event::Up, position_});
   driven_ = false;
   drivenDown_ = false;

@@ -1,5 +1,6 @@
 /// The primary pointer (a touch, or the left mouse button) and the keyboard, fixed once per frame;
-/// its sources (SDL events, a scripted timeline) and a recorder; pointer events on colliders.
+/// its sources (the platform's events, a scripted timeline) and a recorder; pointer events on
+/// colliders.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +11,8 @@
 #include "engine/core/ref.hpp"
 #include "engine/core/subsystem.hpp"
 #include "engine/core/vector.hpp"
+#include "engine/input/input_event.hpp"
 #include "engine/input/input_script.hpp"
-
-union SDL_Event;
 
 namespace engine {
 
@@ -24,11 +24,11 @@ class SceneObject;
 /// `pointerDown` (went down this frame), `pointerHeld`, `pointerUp` (went up this frame). A tap
 /// that goes down and up between two frames shows both edges in one frame, with held false.
 ///
-/// Sources: SDL events handed to `handleSdlEvent` by the window's event pump (the left mouse
-/// button, or the first touch; a touch that starts while the mouse button is down is ignored, and
-/// so is a mouse press during a touch), a script (`play`), which takes the pointer over while
-/// it runs, or a program that drives it frame by frame (`drivePointer`, the bot). The recorder
-/// writes down what each frame's pointer and keys did, as a script.
+/// Sources: the platform's events handed to `handleEvent` by the window's event pump (the left
+/// mouse button, or the first touch; a touch that starts while the mouse button is down is
+/// ignored, and so is a mouse press during a touch), a script (`play`), which takes the pointer
+/// over while it runs, or a program that drives it frame by frame (`drivePointer`, the bot). The
+/// recorder writes down what each frame's pointer and keys did, as a script.
 ///
 /// Pointer events: in the pointer step of the frame, when the pointer goes down over a 2D
 /// collider (through the main camera onto the playfield) or a 3D collider (along the ray),
@@ -37,7 +37,7 @@ class SceneObject;
 class Input final : public Subsystem {
  public:
   static constexpr SubsystemOrder kOrder = SubsystemOrder::Input;
-  using KeyCode = std::int32_t;  ///< SDL key codes (SDLK_*)
+  using KeyCode = engine::KeyCode;
 
   explicit Input(Application& app);
   ~Input() override;
@@ -56,23 +56,22 @@ class Input final : public Subsystem {
   bool keyDown(KeyCode key) const;
   bool keyUp(KeyCode key) const;
 
-  /// Takes one SDL event (mouse, touch, keys, focus). Call between frames, from the event pump.
-  void handleSdlEvent(const SDL_Event& event);
-  /// Window points to view pixels (for windows whose drawable is larger than their size).
-  void setPointScale(float sx, float sy);
+  /// Takes one event of the platform (mouse, touch, keys, focus). Call between frames, from the
+  /// event pump.
+  void handleEvent(const InputEvent& event);
 
-  /// Plays `script` from the next frame on; it replaces any script playing. While it plays, SDL's
-  /// pointer events are ignored.
+  /// Plays `script` from the next frame on; it replaces any script playing. While it plays, the
+  /// platform's pointer events are ignored.
   void play(InputScript script);
   void stopPlaying();
   bool isPlaying() const { return script_.has_value(); }
 
   /// Programmatic source: from the next frame on the pointer is at `position` (view pixels,
   /// origin at the bottom left), down or up. Calls made between two frames apply in order, so a
-  /// press and a release before one frame make a tap. While driven, SDL's pointer events are
-  /// ignored; a playing script still wins over it.
+  /// press and a release before one frame make a tap. While driven, the platform's pointer events
+  /// are ignored; a playing script still wins over it.
   void drivePointer(Vec2 position, bool pressed);
-  /// Gives the pointer back to SDL; a press still down goes up at the next frame.
+  /// Gives the pointer back to the platform; a press still down goes up at the next frame.
   void stopDriving();
   bool isDriven() const { return driven_; }
 
@@ -104,11 +103,10 @@ class Input final : public Subsystem {
   Vec2 position_;
   std::unordered_set<KeyCode> keysHeld_, keysDown_, keysUp_;
 
-  // SDL source.
+  // Platform source.
   std::vector<Event> pending_;
   Owner owner_ = Owner::None;
   std::int64_t finger_ = 0;
-  float pointScaleX_ = 1, pointScaleY_ = 1;
 
   // Script source.
   std::optional<InputScript> script_;

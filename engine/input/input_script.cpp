@@ -1,7 +1,5 @@
 #include "engine/input/input_script.hpp"
 
-#include <SDL2/SDL_keyboard.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -11,6 +9,7 @@
 #include "engine/assets/json_file.hpp"
 #include "engine/assets/read_context.hpp"
 #include "engine/core/log.hpp"
+#include "engine/input/detail/key_names.hpp"
 
 namespace engine {
 
@@ -69,13 +68,11 @@ InputScript& InputScript::keyUp(double at, std::int32_t key) {
 }
 
 std::optional<std::int32_t> InputScript::keyFromName(std::string_view name) {
-  const SDL_Keycode code = SDL_GetKeyFromName(std::string(name).c_str());
-  if (code == SDLK_UNKNOWN) return std::nullopt;
-  return static_cast<std::int32_t>(code);
+  return detail::keyFromName(name);
 }
 
 std::string InputScript::keyName(std::int32_t key) {
-  return SDL_GetKeyName(key);
+  return detail::keyName(key);
 }
 
 // --- Reading ---------------------------------------------------------------------------------

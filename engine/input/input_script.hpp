@@ -29,7 +29,7 @@ class InputScript {
     bool world = false;            ///< `position` is a playfield point (through the main camera)
     bool glide = false;            ///< move in a straight line from the previous position key
     std::optional<bool> press;     ///< the primary pointer goes down (true) or up (false)
-    std::optional<std::int32_t> keyDown, keyUp;  ///< SDL key codes
+    std::optional<std::int32_t> keyDown, keyUp;  ///< key codes (see `KeyCode`)
   };
 
   Clock clock = Clock::Frames;
@@ -62,8 +62,9 @@ class InputScript {
   /// Writes the script as JSON; false after an error line when the file cannot be written.
   bool save(const std::string& file) const;
 
-  /// The SDL key code of a key name ("Space", "A", "Escape"), or nothing.
+  /// The key code of a key name ("Space", "A", "Escape", "Left Shift"; any case), or nothing.
   static std::optional<std::int32_t> keyFromName(std::string_view name);
+  /// The name a script writes for `key` (letters in upper case); empty when it has none.
   static std::string keyName(std::int32_t key);
 
  private:

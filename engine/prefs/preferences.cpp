@@ -1,22 +1,20 @@
 #include "engine/prefs/preferences.hpp"
 
-#include <SDL.h>
-
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
 namespace {
 
-std::string userDataFolder() {
-  char* path = SDL_GetPrefPath("velloro", "slash");
-  if (!path) {
-    Log::error(std::string("cannot find the user's data folder (") + SDL_GetError() +
+std::string dataFolder(const ApplicationConfig& config) {
+  if (!config.dataDir.empty()) return config.dataDir;
+  // A program that gives no folder at all (a test, a benchmark) keeps its saves to itself.
+  if (!config.userDataFolder) return {};
+  std::string error;
+  std::string folder = config.userDataFolder(error);
+  if (folder.empty())
+    Log::error("cannot find the user's data folder (" + error +
                "); preferences are kept in memory and will not be saved this run");
-    return {};
-  }
-  std::string folder = path;
-  SDL_free(path);
   return folder;
 }
 
@@ -24,7 +22,7 @@ std::string userDataFolder() {
 
 Preferences::Preferences(Application& app)
     : Subsystem(app),
-      dataDir_(app.config().dataDir.empty() ? userDataFolder() : app.config().dataDir),
+      dataDir_(dataFolder(app.config())),
       database_(std::make_unique<PrefsDatabase>(dataDir_)),
       plain_(std::make_unique<PreferenceStore>(*database_)),
       obscured_(std::make_unique<ObscuredPreferenceStore>(

@@ -12,8 +12,9 @@
 namespace engine {
 
 /// Created on first use through `app.subsystem<Preferences>()`. The data folder is
-/// `ApplicationConfig::dataDir` (`--data-dir`) or, when that is empty, the user's data folder
-/// from SDL (`SDL_GetPrefPath("velloro", "slash")`). Tests give a temporary `dataDir`.
+/// `ApplicationConfig::dataDir` (`--data-dir`) or, when that is empty, the user's data folder that
+/// the platform gives (`ApplicationConfig::userDataFolder`); with neither, nothing is saved.
+/// Tests give a temporary `dataDir`.
 class Preferences final : public Subsystem {
  public:
   static constexpr SubsystemOrder kOrder = SubsystemOrder::Preferences;

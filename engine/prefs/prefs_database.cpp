@@ -215,8 +215,8 @@ void PrefsDatabase::moveAside(const std::string& why) {
 }
 
 void PrefsDatabase::closeConnection() {
-  for (sqlite3_stmt** s :
-       {&putPlain_, &putObscured_, &erasePlain_, &eraseObscured_, &clearPlain_, &clearObscured_}) {
+  for (sqlite3_stmt** s : {&putPlain_, &putObscured_, &erasePlain_, &eraseObscured_, &clearPlain_,
+                           &clearObscured_, &insertReport_}) {
     sqlite3_finalize(*s);
     *s = nullptr;
   }
@@ -278,6 +278,58 @@ bool PrefsDatabase::erase(Table table, std::string_view key) {
 bool PrefsDatabase::clear(Table table) {
   return table == Table::Plain ? run(clearPlain_, "delete every key")
                                : run(clearObscured_, "delete every obscured key");
+}
+
+bool PrefsDatabase::openReports(std::string& error) {
+  if (insertReport_) return true;
+  if (!db_) {
+    error = "the preference database is not open";
+    return false;
+  }
+  // The table as the game has always made it: old files keep their rows.
+  const char* schema =
+      "CREATE TABLE IF NOT EXISTS analytics_reports ("
+      " id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL, event TEXT NOT NULL,"
+      " level_name TEXT NOT NULL, level_number TEXT NOT NULL,"
+      " seconds_since_start REAL NOT NULL, value REAL, total REAL)";
+  const char* insert =
+      "INSERT INTO analytics_reports (time, event, level_name, level_number,"
+      " seconds_since_start, value, total) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+  if (sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v3(db_, insert, -1, SQLITE_PREPARE_PERSISTENT, &insertReport_, nullptr) !=
+          SQLITE_OK) {
+    error = sqlite3_errmsg(db_);
+    return false;
+  }
+  return true;
+}
+
+bool PrefsDatabase::appendReport(const Report& report, std::string& error) {
+  if (!insertReport_) {
+    error = "the report table is not open";
+    return false;
+  }
+  const auto text = [&](int index, std::string_view value) {
+    sqlite3_bind_text(insertReport_, index, value.data(), static_cast<int>(value.size()),
+                      SQLITE_STATIC);
+  };
+  text(1, report.time);
+  text(2, report.event);
+  text(3, report.levelName);
+  text(4, report.levelNumber);
+  sqlite3_bind_double(insertReport_, 5, report.secondsSinceStart);
+  if (report.value) sqlite3_bind_double(insertReport_, 6, *report.value);
+  if (report.total) sqlite3_bind_double(insertReport_, 7, *report.total);
+  // The stores' writes wait and sync; a report does neither (the file is in WAL mode).
+  sqlite3_busy_timeout(db_, 0);
+  sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  const int rc = sqlite3_step(insertReport_);
+  if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
+  sqlite3_reset(insertReport_);
+  sqlite3_clear_bindings(insertReport_);
+  sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  return rc == SQLITE_DONE;
 }
 
 }  // namespace engine

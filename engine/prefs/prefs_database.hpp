@@ -1,7 +1,9 @@
-/// The preference database: one SQLite file, prefs.sqlite, holding the table of each store.
+/// The preference database: one SQLite file, prefs.sqlite, holding the table of each store (and
+/// the game's report table beside them).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +67,21 @@ class PrefsDatabase {
   /// one error line ("<file>: key ...: why; refused") and returns false.
   bool checkKey(std::string_view key) const;
 
+  /// One row of the report table `analytics_reports`, where the game's analytics keep what
+  /// happened in the levels for a designer's queries.
+  struct Report {
+    std::string_view time;  ///< UTC, ISO 8601
+    std::string_view event, levelName, levelNumber;
+    double secondsSinceStart = 0;
+    std::optional<double> value, total;
+  };
+  /// Makes the report table when the file has none. False with SQLite's message in `error`.
+  bool openReports(std::string& error);
+  /// Appends one report (after `openReports`). It never waits for a lock another program holds,
+  /// nor for the disk: a report is not worth a stall, and one lost to a power cut costs nothing.
+  /// False with SQLite's message in `error`.
+  bool appendReport(const Report& report, std::string& error);
+
  private:
   bool openFile(const std::string& path);
   // Pragmas, schema, integrity check and the first read; the SQLite result code of a failure.
@@ -85,6 +102,7 @@ class PrefsDatabase {
   sqlite3_stmt* eraseObscured_ = nullptr;
   sqlite3_stmt* clearPlain_ = nullptr;
   sqlite3_stmt* clearObscured_ = nullptr;
+  sqlite3_stmt* insertReport_ = nullptr;
   std::vector<Row> plainRows_;
   std::vector<Row> obscuredRows_;
 };

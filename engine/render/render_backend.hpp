@@ -1,4 +1,5 @@
-/// What draws a frame's draw list: the GL backend, or the null one of headless runs.
+/// What draws a frame's draw list: a window's backend (the platform's GL one), or the null one of
+/// headless runs.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,8 @@ class RenderBackend {
   }
   /// False for the null backend.
   virtual bool drawsPixels() const { return false; }
+  /// The size in pixels of the view it draws into; false when it draws into none.
+  virtual bool viewSize(int& /*width*/, int& /*height*/) const { return false; }
 };
 
 /// Headless: nothing is drawn and no draw list is built for it (`RenderSystem::buildDrawList`

@@ -12,11 +12,9 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/draw_context.hpp"
 #include "engine/render/draw_source.hpp"
-#include "engine/render/gl_backend.hpp"
 #include "engine/render/gpu_resource.hpp"
 #include "engine/render/post_process_volume.hpp"
 #include "engine/render/render_backend.hpp"
-#include "engine/render/render_window.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/core/screen.hpp"
 
@@ -32,7 +30,7 @@ RenderSystem::RenderSystem(Application& app)
     : Subsystem(app), backend_(std::make_unique<NullBackend>()) {}
 
 RenderSystem::~RenderSystem() {
-  releaseWindow();
+  releaseBackend();
   for (DrawSource* source : sources_) source->renderer_ = nullptr;
 }
 
@@ -40,24 +38,20 @@ DrawSource::~DrawSource() {
   if (renderer_) renderer_->removeSource(this);
 }
 
-bool RenderSystem::useWindow(RenderWindow& window) {
-  std::string error;
-  auto gl = GlBackend::create(window, error);
-  if (!gl) {
-    Log::error("renderer: " + error + "; nothing will be drawn");
-    return false;
-  }
-  backend_ = std::move(gl);
-  window_ = &window;
+void RenderSystem::setBackend(std::unique_ptr<RenderBackend> backend) {
+  backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
   // The view's size is known from now on (input maps the first frame's pointer with it).
-  const PixelRect view = window.viewRect();
-  Screen::setSize(view.width, view.height);
-  return true;
+  fitScreen();
 }
 
-void RenderSystem::releaseWindow() {
+void RenderSystem::releaseBackend() {
   backend_ = std::make_unique<NullBackend>();
-  window_ = nullptr;
+}
+
+void RenderSystem::fitScreen() {
+  int width = 0, height = 0;
+  if (backend_->viewSize(width, height) && (width != Screen::width() || height != Screen::height()))
+    Screen::setSize(width, height);
 }
 
 bool RenderSystem::drawsPixels() const {
@@ -144,11 +138,7 @@ void RenderSystem::walk() {
 }
 
 const DrawList& RenderSystem::buildDrawList() {
-  if (window_) {
-    const PixelRect view = window_->viewRect();
-    if (view.width != Screen::width() || view.height != Screen::height())
-      Screen::setSize(view.width, view.height);
-  }
+  fitScreen();
   list_.clear();
   list_.width = Screen::width();
   list_.height = Screen::height();

@@ -20,25 +20,24 @@ namespace engine::render {
 class DrawSource;
 class PostProcessVolume;
 class RenderBackend;
-class RenderWindow;
 class Renderer;
 
 /// Created on first use (`app.subsystem<RenderSystem>()`) with the null backend: it builds the
-/// draw list every frame and draws nothing, as headless runs need. `useWindow` switches to GL.
+/// draw list every frame and draws nothing, as headless runs need. Whoever opens a window hands
+/// it that window's backend (`setBackend`; `platform::useWindow` makes the GL one).
 class RenderSystem final : public Subsystem {
  public:
   static constexpr SubsystemOrder kOrder = SubsystemOrder::Render;
   explicit RenderSystem(Application& app);
   ~RenderSystem() override;
 
-  /// Draws into `window` with OpenGL from now on, and keeps `Screen` at the size of the window's
-  /// game view. False (after one error line) when the GL backend cannot start; the null backend
-  /// then stays and the game runs on. The window must outlive its use (`releaseWindow`).
-  bool useWindow(RenderWindow& window);
-  /// Back to the null backend, freeing the GL resources while the context still exists.
-  void releaseWindow();
-  RenderWindow* window() const { return window_; }
-  /// True when frames reach pixels (a GL backend is in use).
+  /// Draws with `backend` from now on, and keeps `Screen` at the size of the view it draws into.
+  /// Null puts the null backend back. What the backend draws into must outlive its use
+  /// (`releaseBackend`).
+  void setBackend(std::unique_ptr<RenderBackend> backend);
+  /// Back to the null backend, freeing the backend's resources (a window's, while it is open).
+  void releaseBackend();
+  /// True when frames reach pixels (a window's backend is in use).
   bool drawsPixels() const;
 
   void onRender() override;
@@ -66,9 +65,11 @@ class RenderSystem final : public Subsystem {
   void collect();
   void walk();
 
+  /// Brings `Screen` to the size of the backend's view, when it has one.
+  void fitScreen();
+
   DrawList list_;
   std::unique_ptr<RenderBackend> backend_;
-  RenderWindow* window_ = nullptr;
   std::vector<DrawSource*> sources_;
   // Gathered by the walk, memory kept; the cameras are sorted by depth each frame.
   std::uint64_t collectedVersion_ = 0;

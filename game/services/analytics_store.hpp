@@ -6,20 +6,20 @@
 #include "engine/core/subsystem.hpp"
 #include "game/services/analytics_reports.hpp"
 
-struct sqlite3;
-struct sqlite3_stmt;
+namespace engine {
+class PrefsDatabase;
+}
 
 namespace velloro_sdk {
 
 /// Created on first use through `app.subsystem<AnalyticsStore>()`. Unless content/publisher.json
-/// turns analytics off, opens its own connection to
-/// prefs.sqlite in the preferences' data folder and keeps the reports in the table
-/// `analytics_reports` (time, event, level_name, level_number, seconds_since_start, value, total),
-/// so a designer can ask e.g.
+/// turns analytics off, keeps the reports in the preference database (prefs.sqlite in the
+/// preferences' data folder), in the table `analytics_reports` (time, event, level_name,
+/// level_number, seconds_since_start, value, total), so a designer can ask e.g.
 ///   SELECT level_name, AVG(seconds_since_start) FROM analytics_reports
 ///   WHERE event = 'ProgressionComplete' GROUP BY level_name;
 /// Analytics never stand in the game's way: a write that SQLite refuses (or finds locked) is
-/// dropped with one error line, and a file that cannot be opened drops every report after one
+/// dropped with one error line, and a file that cannot be used drops every report after one
 /// error line. Main thread only.
 class AnalyticsStore final : public engine::Subsystem {
  public:
@@ -36,11 +36,9 @@ class AnalyticsStore final : public engine::Subsystem {
 
  private:
   void open();
-  void close();
 
   std::string file_;
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* insert_ = nullptr;
+  engine::PrefsDatabase* database_ = nullptr;  // the preferences', used while the app runs
 };
 
 }  // namespace velloro_sdk

@@ -1,7 +1,5 @@
 #include "game/utility/utility_object.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
 
@@ -12,15 +10,8 @@
 namespace common::variables {
 namespace {
 
-bool openWithSdl(const std::string& url) {
-  if (SDL_OpenURL(url.c_str()) == 0) return true;
-  engine::Log::error("UtilityObject: the platform could not open \"" + url + "\" (" +
-                     SDL_GetError() + ")");
-  return false;
-}
-
 UtilityObject::UrlOpener& opener() {
-  static UtilityObject::UrlOpener current = openWithSdl;
+  static UtilityObject::UrlOpener current;
   return current;
 }
 
@@ -59,13 +50,18 @@ bool UtilityObject::IsOpenableUrl(const std::string& url) {
 }
 
 void UtilityObject::SetUrlOpener(UrlOpener replacement) {
-  opener() = replacement ? std::move(replacement) : UrlOpener(openWithSdl);
+  opener() = std::move(replacement);
 }
 
 void UtilityObject::OpenURL(std::string url) {
   if (!IsOpenableUrl(url)) {
     engine::Log::error("UtilityObject: refused to open \"" + shown(url) +
                        "\": only http, https and mailto addresses are opened");
+    return;
+  }
+  if (!opener()) {
+    engine::Log::error("UtilityObject: \"" + shown(url) +
+                       "\" not opened: this program opens no addresses");
     return;
   }
   opener()(url);

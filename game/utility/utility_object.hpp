@@ -26,8 +26,8 @@ class UtilityObject : public engine::Asset {
 
   /// True for the addresses `OpenURL` opens.
   static bool IsOpenableUrl(const std::string& url);
-  /// Replaces the platform's opener (SDL_OpenURL); tests install one that opens nothing. An empty
-  /// function puts SDL's back.
+  /// Sets what opens the addresses: the game installs the platform's browser, tests one that opens
+  /// nothing. With none (empty, the start) an address is refused with an error line.
   static void SetUrlOpener(UrlOpener opener);
 
   static void reflect(engine::TypeInfo<UtilityObject>& t);

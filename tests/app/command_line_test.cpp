@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,39 @@ TEST(CommandLine, HelpAndAnUnknownSceneListTheScenes) {
     ++lines;
   }
   EXPECT_GT(lines, 3u);
+}
+
+TEST(CommandLine, EveryOptionIsInTheUsageTextAndParsesWithAValue) {
+  // A value each kind of placeholder accepts.
+  const std::map<std::string, std::string> values = {
+      {"N", "3"},        {"S", "0.5"},       {"NAME", "arena"},
+      {"DIR", "/tmp/x"}, {"FILE", "x.json"}, {"TYPE", "Mixed"},
+  };
+  const std::string text = app::usage();
+  for (const app::Option& option : app::options()) {
+    SCOPED_TRACE(option.name);
+    std::string label = std::string("  ") + option.name;
+    if (option.alias) label += std::string(", ") + option.alias;
+    if (option.argument) label += std::string(" ") + option.argument;
+    EXPECT_NE(text.find(label + "  "), std::string::npos) << text;
+    std::vector<std::vector<std::string>> spellings = {{option.name}};
+    if (option.alias) spellings.push_back({option.alias});
+    for (Args args : spellings) {
+      if (option.argument) {
+        ASSERT_TRUE(values.count(option.argument)) << "no value for " << option.argument;
+        args.push_back(values.at(option.argument));
+      }
+      std::string error;
+      const auto cl = app::parseCommandLine(args, error);
+      ASSERT_TRUE(cl) << error;
+      EXPECT_NE(*cl, app::CommandLine{}) << "the option changed nothing";
+    }
+    if (option.argument) {
+      std::string error;
+      EXPECT_FALSE(app::parseCommandLine({option.name}, error));
+      EXPECT_EQ(error, std::string(option.name) + " needs a value");
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The pointer driven from code, frame by frame: what the bot plays through.
 
-#include <SDL2/SDL_events.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/application.hpp"
@@ -21,13 +20,8 @@ Edges edges(const Input& in) {
   return {in.pointerDown(), in.pointerHeld(), in.pointerUp(), in.pointerPosition()};
 }
 
-SDL_Event mouseButton(bool down, int x, int y) {
-  SDL_Event e{};
-  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = x;
-  e.button.y = y;
-  return e;
+engine::InputEvent mouseButton(bool down, float x, float y) {
+  return {down ? engine::InputEvent::Kind::MouseDown : engine::InputEvent::Kind::MouseUp, {x, y}};
 }
 
 struct DrivenPointer : ::testing::Test {
@@ -76,11 +70,11 @@ TEST_F(DrivenPointer, APressAndAReleaseBeforeOneFrameAreATap) {
 
 TEST_F(DrivenPointer, TheMouseIsIgnoredWhileDrivenAndBackAfterwards) {
   input.drivePointer({10, 10}, false);
-  input.handleSdlEvent(mouseButton(true, 500, 500));
+  input.handleEvent(mouseButton(true, 500, 500));
   step();
   EXPECT_FALSE(input.pointerDown());
   EXPECT_EQ(input.pointerPosition(), Vec2(10, 10));
-  input.handleSdlEvent(mouseButton(false, 500, 500));
+  input.handleEvent(mouseButton(false, 500, 500));
 
   // Giving it back with the finger down lets go at once, where the finger was.
   input.drivePointer({20, 30}, true);
@@ -92,7 +86,7 @@ TEST_F(DrivenPointer, TheMouseIsIgnoredWhileDrivenAndBackAfterwards) {
   EXPECT_TRUE(input.pointerUp());
   EXPECT_EQ(input.pointerPosition(), Vec2(20, 30));
 
-  input.handleSdlEvent(mouseButton(true, 70, engine::Screen::height() - 80));
+  input.handleEvent(mouseButton(true, 70, 80));
   step();
   EXPECT_TRUE(input.pointerDown());
   EXPECT_EQ(input.pointerPosition(), Vec2(70, 80));

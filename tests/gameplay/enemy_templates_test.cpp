@@ -16,8 +16,9 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/physics2d/circle_collider2d.hpp"
 #include "engine/physics2d/physics2d.hpp"
+#include "engine/platform/gl_backend.hpp"
+#include "engine/platform/sdl_window.hpp"
 #include "engine/render/render_system.hpp"
-#include "engine/render/render_window.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/text_label.hpp"
@@ -265,15 +266,15 @@ TEST(EnemyTemplates, PreviewShots) {
   config.contentDir = test::contentDir();
   config.headless = false;
   engine::Application app(config);
-  engine::render::WindowConfig wc;
+  engine::platform::WindowConfig wc;
   wc.width = 540;
   wc.height = 960;
   wc.visible = false;
   std::string error;
-  auto window = engine::render::RenderWindow::open(wc, error);
+  auto window = engine::platform::SdlWindow::open(wc, error);
   if (!window) GTEST_SKIP() << error;
   auto& render = app.subsystem<engine::render::RenderSystem>();
-  ASSERT_TRUE(render.useWindow(*window));
+  ASSERT_TRUE(engine::platform::useWindow(render, *window));
   ASSERT_TRUE(engine::installContent(app));
   auto list = app.scenes().buildList();
   list.push_back("enemy_preview");
@@ -308,7 +309,7 @@ TEST(EnemyTemplates, PreviewShots) {
   player->dashMove({0, 1}, 14);
   shot("boss_hit", 12);
   shot("boss_plate_falls", 30);
-  render.releaseWindow();
+  render.releaseBackend();
 }
 
 }  // namespace

@@ -139,6 +139,49 @@ TEST_F(HapticsTest, APulseWithoutAControllerIsLoggedWithItsKindAndTime) {
   EXPECT_EQ(log.lines().back().level, engine::LogLevel::Debug);
 }
 
+// Stands for a controller: takes pulses while `attached`.
+class FakeRumble final : public engine::haptics::Rumble {
+ public:
+  struct Motors {
+    std::uint16_t low, high;
+    std::uint32_t ms;
+  };
+  explicit FakeRumble(std::vector<Motors>& felt) : felt_(felt) {}
+  bool pulse(std::uint16_t low, std::uint16_t high, std::uint32_t ms) override {
+    if (!attached) return false;
+    felt_.push_back({low, high, ms});
+    return true;
+  }
+  bool attached = true;
+
+ private:
+  std::vector<Motors>& felt_;
+};
+
+TEST_F(HapticsTest, ARumbleFeelsEachKindAsItsOwnPatternAndOnlyMissedPulsesAreLogged) {
+  std::vector<FakeRumble::Motors> felt;
+  auto rumble = std::make_unique<FakeRumble>(felt);
+  FakeRumble& controller = *rumble;
+  haptics().setRumble(std::move(rumble));
+  haptics().play(HapticType::Selection);  // a light tick
+  haptics().play(HapticType::HeavyImpact);
+  ASSERT_EQ(felt.size(), 2u);
+  EXPECT_EQ(felt[0].low, 0);
+  EXPECT_GT(felt[0].high, 0);
+  EXPECT_GT(felt[1].low, felt[1].high) << "an impact leans on the heavy motor";
+  EXPECT_GT(felt[1].ms, felt[0].ms);
+  EXPECT_FALSE(log.contains("haptic pulse"));
+
+  controller.attached = false;  // pulled out
+  haptics().play(HapticType::Success);
+  EXPECT_TRUE(log.contains("haptic pulse Success"));
+  haptics().setActive(false);
+  controller.attached = true;
+  haptics().play(HapticType::Success);
+  EXPECT_EQ(felt.size(), 2u) << "switched off, nothing is felt";
+  EXPECT_EQ(haptics().pulses().size(), 3u);
+}
+
 // --- The setting -------------------------------------------------------------------------------
 
 class SwitchTest : public HapticsTest {

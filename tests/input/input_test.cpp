@@ -1,9 +1,8 @@
-// The pointer and keys: SDL events, scripts, the recorder and its replays, pointer events.
+// The pointer and keys: the platform's events, scripts, the recorder and its replays, pointer
+// events.
 
 #include "engine/input/input.hpp"
 
-#include <SDL2/SDL_events.h>
-#include <SDL2/SDL_touch.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,36 +26,20 @@ using engine::Input;
 using engine::InputScript;
 using engine::Vec2;
 
-SDL_Event mouseButton(bool down, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
-  SDL_Event e{};
-  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  e.button.which = which;
-  e.button.button = button;
-  e.button.x = x;
-  e.button.y = y;
+using Kind = engine::InputEvent::Kind;
+
+// Positions are view pixels from the bottom left, as the platform hands them over.
+engine::InputEvent mouse(Kind kind, float x, float y) {
+  return {kind, {x, y}};
+}
+engine::InputEvent finger(Kind kind, std::int64_t id, float x, float y) {
+  engine::InputEvent e{kind, {x, y}};
+  e.finger = id;
   return e;
 }
-SDL_Event mouseMove(int x, int y) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.x = x;
-  e.motion.y = y;
-  return e;
-}
-SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
-  SDL_Event e{};
-  e.type = type;
-  e.tfinger.touchId = 1;
-  e.tfinger.fingerId = id;
-  e.tfinger.x = x;
-  e.tfinger.y = y;
-  return e;
-}
-SDL_Event keyEvent(bool down, SDL_Keycode sym, bool repeat = false) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.keysym.sym = sym;
-  e.key.repeat = repeat;
+engine::InputEvent key(Kind kind, engine::KeyCode code) {
+  engine::InputEvent e{kind};
+  e.key = code;
   return e;
 }
 
@@ -104,66 +87,67 @@ class InputTest : public ::testing::Test {
 
 using Lines = std::vector<std::string>;
 
-TEST_F(InputTest, MouseEdgesAreFixedPerFrameWithTheOriginAtTheBottomLeft) {
-  input.handleSdlEvent(mouseMove(100, 1900));
+TEST_F(InputTest, MouseEdgesAreFixedPerFrame) {
+  input.handleEvent(mouse(Kind::MouseMove, 100, 20));
   EXPECT_EQ(frame(), (Frame{"-", {100, 20}}));
-  input.handleSdlEvent(mouseButton(true, 110, 1800));
+  input.handleEvent(mouse(Kind::MouseDown, 110, 120));
   EXPECT_EQ(frame(), (Frame{"DH", {110, 120}}));
-  input.handleSdlEvent(mouseMove(200, 1000));
+  input.handleEvent(mouse(Kind::MouseMove, 200, 920));
   EXPECT_EQ(frame(), (Frame{"H", {200, 920}}));
-  input.handleSdlEvent(mouseButton(true, 300, 1000, 0, SDL_BUTTON_RIGHT));  // not ours
-  input.handleSdlEvent(mouseButton(false, 210, 1000));
+  input.handleEvent(mouse(Kind::MouseDown, 300, 920));  // already down: no second press
+  input.handleEvent(mouse(Kind::MouseUp, 210, 920));
   EXPECT_EQ(frame(), (Frame{"U", {210, 920}}));
   EXPECT_EQ(frame().edges, "-");
   // A click between two frames shows both edges in one.
-  input.handleSdlEvent(mouseButton(true, 5, 5));
-  input.handleSdlEvent(mouseButton(false, 5, 5));
+  input.handleEvent(mouse(Kind::MouseDown, 5, 1915));
+  input.handleEvent(mouse(Kind::MouseUp, 5, 1915));
   EXPECT_EQ(frame().edges, "DU");
   EXPECT_EQ(frame().edges, "-");
 }
 
 TEST_F(InputTest, TheFirstTouchLeadsAndTouchesDuringAMousePressAreIgnored) {
-  // Touch coordinates are fractions of the view, y downwards.
-  input.handleSdlEvent(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+  input.handleEvent(finger(Kind::TouchDown, 7, 540, 1440));
   EXPECT_EQ(frame(), (Frame{"DH", {540, 1440}}));
-  input.handleSdlEvent(finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger
-  input.handleSdlEvent(finger(SDL_FINGERMOTION, 8, 0.9f, 0.8f));
-  input.handleSdlEvent(mouseButton(true, 1, 1));                     // and the mouse
-  input.handleSdlEvent(mouseButton(true, 1, 1, SDL_TOUCH_MOUSEID));  // SDL's copy of the touch
+  input.handleEvent(finger(Kind::TouchDown, 8, 972, 192));  // a second finger
+  input.handleEvent(finger(Kind::TouchMove, 8, 972, 384));
+  input.handleEvent(mouse(Kind::MouseDown, 1, 1919));  // and the mouse
+  input.handleEvent(mouse(Kind::MouseMove, 1, 1919));
   EXPECT_EQ(frame(), (Frame{"H", {540, 1440}}));
-  input.handleSdlEvent(finger(SDL_FINGERUP, 8, 0.9f, 0.8f));
+  input.handleEvent(finger(Kind::TouchUp, 8, 972, 384));
+  input.handleEvent(mouse(Kind::MouseUp, 1, 1919));
   EXPECT_EQ(frame().edges, "H");
-  input.handleSdlEvent(finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
-  input.handleSdlEvent(finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
+  input.handleEvent(finger(Kind::TouchMove, 7, 540, 960));
+  input.handleEvent(finger(Kind::TouchUp, 7, 540, 960));
   EXPECT_EQ(frame(), (Frame{"U", {540, 960}}));
 
-  input.handleSdlEvent(mouseButton(true, 10, 10));
-  input.handleSdlEvent(finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f));  // starts while the mouse is down
-  input.handleSdlEvent(finger(SDL_FINGERMOTION, 9, 0.2f, 0.2f));
+  input.handleEvent(mouse(Kind::MouseDown, 10, 1910));
+  input.handleEvent(finger(Kind::TouchDown, 9, 108, 1728));  // starts while the mouse is down
+  input.handleEvent(finger(Kind::TouchMove, 9, 216, 1536));
   EXPECT_EQ(frame(), (Frame{"DH", {10, 1910}}));
-  input.handleSdlEvent(finger(SDL_FINGERUP, 9, 0.2f, 0.2f));
+  input.handleEvent(finger(Kind::TouchUp, 9, 216, 1536));
   EXPECT_EQ(frame().edges, "H");
-  input.handleSdlEvent(mouseButton(false, 10, 10));
+  input.handleEvent(mouse(Kind::MouseUp, 10, 1910));
   EXPECT_EQ(frame().edges, "U");
 }
 
 TEST_F(InputTest, LosingFocusLetsGoAndKeysHaveEdgesToo) {
-  input.handleSdlEvent(mouseButton(true, 10, 10));
-  input.handleSdlEvent(keyEvent(true, SDLK_SPACE));
+  input.handleEvent(mouse(Kind::MouseDown, 10, 1910));
+  input.handleEvent(key(Kind::KeyDown, ' '));
   frame();
-  EXPECT_TRUE(input.keyDown(SDLK_SPACE));
-  EXPECT_TRUE(input.key(SDLK_SPACE));
-  input.handleSdlEvent(keyEvent(true, SDLK_SPACE, true));  // auto-repeat is no new press
+  EXPECT_TRUE(input.keyDown(' '));
+  EXPECT_TRUE(input.key(' '));
   frame();
-  EXPECT_FALSE(input.keyDown(SDLK_SPACE));
-  EXPECT_TRUE(input.key(SDLK_SPACE));
-  SDL_Event focus{};
-  focus.type = SDL_WINDOWEVENT;
-  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  input.handleSdlEvent(focus);
+  EXPECT_FALSE(input.keyDown(' '));
+  EXPECT_TRUE(input.key(' '));
+  input.handleEvent(engine::InputEvent{Kind::FocusLost});
   EXPECT_EQ(frame().edges, "U");
-  EXPECT_TRUE(input.keyUp(SDLK_SPACE));
-  EXPECT_FALSE(input.key(SDLK_SPACE));
+  EXPECT_TRUE(input.keyUp(' '));
+  EXPECT_FALSE(input.key(' '));
+  // Nothing is held any more: a release that comes late changes nothing.
+  input.handleEvent(mouse(Kind::MouseUp, 10, 1910));
+  input.handleEvent(key(Kind::KeyUp, ' '));
+  EXPECT_EQ(frame().edges, "-");
+  EXPECT_FALSE(input.keyUp(' '));
 }
 
 TEST_F(InputTest, ThePointersWorldPositionIsOnThePlayfield) {
@@ -220,26 +204,26 @@ TEST_F(InputTest, AScriptPlaysPressesDragsAndWorldPoints) {
 }
 
 TEST_F(InputTest, ARecordedReplayPlaysBackTheSameEdgesFrameByFrame) {
-  // A session of taps, drags and clicks inside single frames, through SDL.
-  const std::vector<std::vector<SDL_Event>> session = {
-      {mouseMove(10, 10)},
-      {mouseButton(true, 20, 30)},
-      {mouseMove(40, 50)},
+  // A session of taps, drags and clicks inside single frames, from the platform.
+  const std::vector<std::vector<engine::InputEvent>> session = {
+      {mouse(Kind::MouseMove, 10, 1910)},
+      {mouse(Kind::MouseDown, 20, 1890)},
+      {mouse(Kind::MouseMove, 40, 1870)},
       {},
-      {mouseMove(41, 51), mouseButton(false, 45, 55)},
-      {mouseButton(true, 5, 5), mouseButton(false, 6, 6)},
+      {mouse(Kind::MouseMove, 41, 1869), mouse(Kind::MouseUp, 45, 1865)},
+      {mouse(Kind::MouseDown, 5, 1915), mouse(Kind::MouseUp, 6, 1914)},
       {},
-      {finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f)},
-      {finger(SDL_FINGERMOTION, 1, 0.25f, 0.75f), keyEvent(true, SDLK_r)},
-      {finger(SDL_FINGERUP, 1, 0.25f, 0.75f), keyEvent(false, SDLK_r)},
+      {finger(Kind::TouchDown, 1, 540, 960)},
+      {finger(Kind::TouchMove, 1, 270, 480), key(Kind::KeyDown, 'r')},
+      {finger(Kind::TouchUp, 1, 270, 480), key(Kind::KeyUp, 'r')},
   };
   input.startRecording();
   std::vector<Frame> live;
   std::vector<bool> liveKeys;
   for (const auto& events : session) {
-    for (const SDL_Event& e : events) input.handleSdlEvent(e);
+    for (const engine::InputEvent& e : events) input.handleEvent(e);
     live.push_back(frame());
-    liveKeys.push_back(input.key(SDLK_r));
+    liveKeys.push_back(input.key('r'));
   }
   const testsupport::TempDir folder("replay");
   const std::string file = (folder / "replay.json").string();
@@ -257,7 +241,7 @@ TEST_F(InputTest, ARecordedReplayPlaysBackTheSameEdgesFrameByFrame) {
     if (replay.pointerHeld()) e += "H";
     if (replay.pointerUp()) e += "U";
     EXPECT_EQ((Frame{e.empty() ? "-" : e, replay.pointerPosition()}), live[i]) << "frame " << i;
-    EXPECT_EQ(replay.key(SDLK_r), liveKeys[i]) << "frame " << i;
+    EXPECT_EQ(replay.key('r'), liveKeys[i]) << "frame " << i;
   }
 }
 
@@ -297,8 +281,8 @@ TEST_F(InputTest, AScriptRoundTripsThroughJsonAndThroughText) {
     s.clock = clock;
     s.screenWidth = width;
     s.screenHeight = height;
-    s.press(0, {10, 20}).dragTo(2.5, {1.5f, -2}, true).release(3).keyDown(3, SDLK_SPACE);
-    s.keyUp(1e20, SDLK_SPACE).moveTo(1.8446744073709552e19, {0, 0});  // 2^64: past uint64
+    s.press(0, {10, 20}).dragTo(2.5, {1.5f, -2}, true).release(3).keyDown(3, ' ');
+    s.keyUp(1e20, ' ').moveTo(1.8446744073709552e19, {0, 0});  // 2^64: past uint64
     return s;
   };
   const std::vector<InputScript> cases = {
@@ -332,6 +316,47 @@ TEST_F(InputTest, AScriptRoundTripsThroughJsonAndThroughText) {
   const auto read = InputScript::read(doc, ctx);
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->toJson(), doc);
+}
+
+TEST(KeyNames, NamesReadBackAsTheKeysTheyName) {
+  struct Case {
+    const char* name;
+    engine::KeyCode key;
+    const char* written;  // the name a script writes for the key
+  };
+  const Case cases[] = {
+      {"Space", ' ', "Space"},
+      {"space", ' ', "Space"},
+      {"a", 'a', "A"},
+      {"A", 'a', "A"},
+      {"7", '7', "7"},
+      {"\\", '\\', "\\"},
+      {"Escape", 27, "Escape"},
+      {"Return", '\r', "Return"},
+      {"Backspace", '\b', "Backspace"},
+      {"Left Shift", (1 << 30) | 225, "Left Shift"},
+      {"keypad enter", (1 << 30) | 88, "Keypad Enter"},
+      {"F12", (1 << 30) | 69, "F12"},
+      {"\xc3\xa9", 0xe9, "\xc3\xa9"},            // a key of its own on some layouts
+      {"\xe2\x82\xac", 0x20ac, "\xe2\x82\xac"},  // three bytes of UTF-8
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(InputScript::keyFromName(c.name), c.key);
+    EXPECT_EQ(InputScript::keyName(c.key), c.written);
+  }
+  for (const char* unknown : {"", "Enter", "NoSuchKey", "\xc3", "\xc3\xa9x", "\xc0\x80"})
+    EXPECT_FALSE(InputScript::keyFromName(unknown).has_value()) << unknown;
+  EXPECT_EQ(InputScript::keyName((1 << 30) | 300), "");  // a position without a name
+
+  // Whatever has a name is read back as a key of that name.
+  for (engine::KeyCode position = 0; position < 512; ++position) {
+    const std::string name = InputScript::keyName((1 << 30) | position);
+    if (name.empty()) continue;
+    const auto key = InputScript::keyFromName(name);
+    ASSERT_TRUE(key.has_value()) << name;
+    EXPECT_EQ(InputScript::keyName(*key), name);
+  }
 }
 
 class Touchable : public engine::Component {

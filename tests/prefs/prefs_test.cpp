@@ -680,4 +680,47 @@ TEST_F(Prefs, TheApplicationsStoresLiveInItsDataFolder) {
   EXPECT_EQ(prefs.obscuredStore().getInt("PREFS_level_index"), 3);
 }
 
+TEST_F(Prefs, WithoutADataDirTheStoresUseThePlatformsFolderOrKeepToMemory) {
+  struct Case {
+    const char* what;
+    std::function<std::string(std::string&)> userDataFolder;
+    bool persistent;
+    const char* error;  // a part of the one error line, or none
+  };
+  const std::string folder = dir + "/user/";
+  const Case cases[] = {
+      {"the platform's folder", [&](std::string&) { return folder; }, true, nullptr},
+      {"a platform that has none",
+       [](std::string& error) {
+         error = "no home";
+         return std::string();
+       },
+       false, "cannot find the user's data folder (no home)"},
+      {"a program that gives none (a test)", nullptr, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.clear();
+    engine::ApplicationConfig config;
+    config.userDataFolder = c.userDataFolder;
+    engine::Application app(config);
+    auto& prefs = app.subsystem<engine::Preferences>();
+    EXPECT_EQ(prefs.database().persistent(), c.persistent);
+    EXPECT_EQ(prefs.isReadOnly(), !c.persistent);
+    EXPECT_TRUE(prefs.store().setInt("PREFS_MUSIC", 1));
+    EXPECT_EQ(log.errors().size(), c.error ? 1u : 0u);
+    if (c.error) {
+      EXPECT_TRUE(log.contains(c.error));
+    }
+  }
+  EXPECT_TRUE(fs::exists(folder + "prefs.sqlite"));
+
+  // A data folder given outright wins over the platform's.
+  engine::ApplicationConfig config;
+  config.dataDir = dir + "/given";
+  config.userDataFolder = [&](std::string&) { return folder; };
+  engine::Application app(config);
+  EXPECT_EQ(app.subsystem<engine::Preferences>().dataDir(), config.dataDir);
+}
+
 }  // namespace

@@ -15,11 +15,12 @@
 #include "engine/core/application.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/platform/gl_backend.hpp"
+#include "engine/platform/sdl_window.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/line_renderer.hpp"
 #include "engine/render/post_process_volume.hpp"
 #include "engine/render/render_system.hpp"
-#include "engine/render/render_window.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/widgets/canvas.hpp"
@@ -31,8 +32,8 @@
 namespace {
 
 using engine::Vec3;
+using engine::platform::SdlWindow;
 using engine::render::RenderSystem;
-using engine::render::RenderWindow;
 
 constexpr int kWidth = 270, kHeight = 480;
 
@@ -54,7 +55,7 @@ struct Frame {
 class Screenshot : public ::testing::Test {
  protected:
   std::unique_ptr<engine::Application> app;
-  std::unique_ptr<RenderWindow> window;
+  std::unique_ptr<SdlWindow> window;
   engine::Scene* scene = nullptr;
 
   void SetUp() override {
@@ -62,14 +63,14 @@ class Screenshot : public ::testing::Test {
     config.contentDir = testsupport::contentDir();
     config.headless = false;
     app = std::make_unique<engine::Application>(config);
-    engine::render::WindowConfig w;
+    engine::platform::WindowConfig w;
     w.width = kWidth;
     w.height = kHeight;
     w.visible = false;
     std::string error;
-    window = RenderWindow::open(w, error);
+    window = SdlWindow::open(w, error);
     if (!window) GTEST_SKIP() << "no OpenGL 3.3 context can be made here: " << error;
-    ASSERT_TRUE(app->subsystem<RenderSystem>().useWindow(*window));
+    ASSERT_TRUE(engine::platform::useWindow(app->subsystem<RenderSystem>(), *window));
     ASSERT_TRUE(engine::installContent(*app));
     std::vector<std::string> list = app->scenes().buildList();
     list.push_back("render_fixture");
@@ -81,7 +82,7 @@ class Screenshot : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (app) app->subsystem<RenderSystem>().releaseWindow();
+    if (app) app->subsystem<RenderSystem>().releaseBackend();
     window.reset();
     app.reset();
     engine::Screen::reset();
@@ -215,24 +216,24 @@ TEST_F(Screenshot, TheScreenshotFileHoldsTheLastFrame) {
 }
 
 TEST(Letterbox, TheGameViewKeepsItsAspectInsideAnyWindow) {
-  engine::render::WindowConfig w;
+  engine::platform::WindowConfig w;
   w.width = 400;
   w.height = 400;
   w.visible = false;
   std::string error;
-  auto window = RenderWindow::open(w, error);
+  auto window = SdlWindow::open(w, error);
   if (!window) GTEST_SKIP() << "no OpenGL 3.3 context can be made here: " << error;
-  const engine::render::PixelRect r = window->viewRect();
+  const engine::platform::PixelRect r = window->viewRect();
   EXPECT_EQ(r.height, window->drawableHeight());
   EXPECT_NEAR(static_cast<float>(r.width) / static_cast<float>(r.height), 9.f / 16, 0.01f);
   EXPECT_EQ(r.x, (window->drawableWidth() - r.width) / 2);
-  float vx = 0, vy = 0;
-  window->windowToView(200, 200, vx, vy);  // the window's centre is the view's
-  EXPECT_NEAR(vx, r.width / 2.f, 1);
-  EXPECT_NEAR(vy, r.height / 2.f, 1);
-  window->windowToView(0, 0, vx, vy);  // the top-left corner lies on the bar, left of the view
-  EXPECT_LT(vx, 0);
-  EXPECT_NEAR(vy, r.height, 1);
+  const engine::platform::WindowGeometry g = window->geometry();
+  engine::Vec2 v = g.windowToView(200, 200);  // the window's centre is the view's
+  EXPECT_NEAR(v.x, r.width / 2.f, 1);
+  EXPECT_NEAR(v.y, r.height / 2.f, 1);
+  v = g.windowToView(0, 0);  // the top-left corner lies on the bar, left of the view
+  EXPECT_LT(v.x, 0);
+  EXPECT_NEAR(v.y, r.height, 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/prefs/preferences.hpp"
 #include "game/services/analytics_manager.hpp"
 #include "game/services/analytics_store.hpp"
 #include "game/services/game_infos.hpp"
@@ -138,6 +139,39 @@ TEST_F(AnalyticsTest, NamesFromOutsideAreStoredAsTextNotRunAsSql) {
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[1].event, name);
   EXPECT_EQ(got[1].levelName, "Level_" + name);
+}
+
+TEST_F(AnalyticsTest, ReportsOfAnOlderSaveStayAndTheNewOnesFollowBesideThePreferences) {
+  {
+    // The table as an earlier version of the game left it, with one row.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE analytics_reports ("
+                           " id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL,"
+                           " event TEXT NOT NULL, level_name TEXT NOT NULL,"
+                           " level_number TEXT NOT NULL, seconds_since_start REAL NOT NULL,"
+                           " value REAL, total REAL);"
+                           "INSERT INTO analytics_reports (time, event, level_name, level_number,"
+                           " seconds_since_start) VALUES ('2024-01-01T00:00:00Z',"
+                           " 'ProgressionComplete', 'Level_0001', '1', 12.5);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  {
+    engine::Application app(config());
+    app.subsystem<engine::Preferences>().store().setInt("PREFS_MUSIC", 0);
+    Analytics().GetLevel(2).ProgressionStart();
+  }
+  engine::Application app(config());
+  EXPECT_EQ(app.subsystem<engine::Preferences>().store().getInt("PREFS_MUSIC"), 0);
+  const std::vector<Row> got = rows();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].levelName, "Level_0001");
+  EXPECT_DOUBLE_EQ(got[0].seconds, 12.5);
+  EXPECT_EQ(got[1].levelName, "Level_0002");
+  EXPECT_TRUE(log.errors().empty());
 }
 
 TEST_F(AnalyticsTest, ADatabaseThatRefusesReportsLogsAndTheGameGoesOn) {

@@ -1,6 +1,6 @@
 // [SECTION] shaders  [SECTION] resources  [SECTION] targets  [SECTION] world  [SECTION] post
 // [SECTION] overlay and present
-#include "engine/render/gl_backend.hpp"
+#include "engine/platform/gl_backend.hpp"
 
 #include <epoxy/gl.h>
 
@@ -9,12 +9,16 @@
 #include <unordered_map>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/sdl_window.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/mesh.hpp"
-#include "engine/render/render_window.hpp"
+#include "engine/render/render_system.hpp"
 #include "engine/render/texture_data.hpp"
 
-namespace engine::render {
+namespace engine::platform {
+// The draw list's types by their short names, as the rest of the renderer writes them.
+using namespace engine::render;
+
 namespace {
 
 // [SECTION] shaders --------------------------------------------------------------------------
@@ -316,7 +320,7 @@ void normalMatrix(const Mat4& m, float out[9]) {
 // [SECTION] resources ------------------------------------------------------------------------
 
 struct GlBackend::State {
-  RenderWindow* window = nullptr;
+  SdlWindow* window = nullptr;
   Program mesh, strip, particle, ui, bright, blur, post;
   GLuint emptyVao = 0;
   GLuint stripVao = 0, stripVbo = 0;
@@ -831,13 +835,13 @@ void GlBackend::State::present() {
   window->swap();
 }
 
-GlBackend::GlBackend(RenderWindow& window) : s_(std::make_unique<State>()) {
+GlBackend::GlBackend(SdlWindow& window) : s_(std::make_unique<State>()) {
   s_->window = &window;
 }
 
 GlBackend::~GlBackend() = default;
 
-std::unique_ptr<GlBackend> GlBackend::create(RenderWindow& window, std::string& error) {
+std::unique_ptr<GlBackend> GlBackend::create(SdlWindow& window, std::string& error) {
   if (epoxy_gl_version() < 33) {
     error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) +
             "." + std::to_string(epoxy_gl_version() % 10);
@@ -847,6 +851,24 @@ std::unique_ptr<GlBackend> GlBackend::create(RenderWindow& window, std::string& 
   if (!backend->s_->createPrograms(error)) return nullptr;
   backend->s_->createBuffers();
   return backend;
+}
+
+bool GlBackend::viewSize(int& width, int& height) const {
+  const PixelRect view = s_->window->viewRect();
+  width = view.width;
+  height = view.height;
+  return true;
+}
+
+bool useWindow(RenderSystem& renderer, SdlWindow& window) {
+  std::string error;
+  auto gl = GlBackend::create(window, error);
+  if (!gl) {
+    Log::error("renderer: " + error + "; nothing will be drawn");
+    return false;
+  }
+  renderer.setBackend(std::move(gl));
+  return true;
 }
 
 int GlBackend::samples() const {
@@ -906,4 +928,4 @@ bool GlBackend::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& hei
   return true;
 }
 
-}  // namespace engine::render
+}  // namespace engine::platform

@@ -4,9 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/vector.hpp"
+
 struct SDL_Window;
 
-namespace engine::render {
+namespace engine::platform {
 
 struct WindowConfig {
   std::string title = "slash";
@@ -23,17 +25,33 @@ struct PixelRect {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-class RenderWindow {
+/// Where the game view sits in a window, as the event pump needs it to place the pointer.
+struct WindowGeometry {
+  int windowWidth = 1, windowHeight = 1;      ///< screen coordinates, the unit of mouse events
+  int drawableWidth = 1, drawableHeight = 1;  ///< pixels (more on high-density displays)
+  PixelRect view;                             ///< the game view inside the drawable
+
+  /// The largest rectangle of `aspect` (width over height) centred in the drawable.
+  static PixelRect letterbox(int drawableWidth, int drawableHeight, float aspect);
+  /// Maps a point of the window (screen coordinates, origin at the top left) to pixels of the
+  /// view (origin at the bottom left); points over the bars map outside the view.
+  Vec2 windowToView(float windowX, float windowY) const;
+};
+
+class SdlWindow {
  public:
   /// Opens the window and makes its context current. When no display is there and
   /// SDL_VIDEODRIVER is unset, a hidden window falls back to SDL's offscreen (EGL) driver.
   /// Null, with `error` saying why, when no GL 3.3 context can be made.
-  static std::unique_ptr<RenderWindow> open(const WindowConfig& config, std::string& error);
+  static std::unique_ptr<SdlWindow> open(const WindowConfig& config, std::string& error);
   /// True when SDL can reach a display (X11 or Wayland), without opening anything.
   static bool displayAvailable();
-  ~RenderWindow();
-  RenderWindow(const RenderWindow&) = delete;
-  RenderWindow& operator=(const RenderWindow&) = delete;
+  /// True when a window can be opened at all: a display is there, or SDL_VIDEODRIVER names a
+  /// driver to use instead.
+  static bool canOpen();
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
 
   SDL_Window* sdlWindow() const { return window_; }
   /// The SDL video driver in use ("x11", "offscreen", ...).
@@ -48,15 +66,14 @@ class RenderWindow {
   int windowHeight() const;
   /// The game view inside the drawable: the largest rectangle of `viewAspect`, centred.
   PixelRect viewRect() const;
-  /// Maps a point of SDL's window coordinates (origin at the top left) to pixels of the game
-  /// view (origin at the bottom left); points over the bars map outside the view.
-  void windowToView(float windowX, float windowY, float& viewX, float& viewY) const;
+  /// The sizes and the view as they are now.
+  WindowGeometry geometry() const;
 
   /// Shows the frame just drawn.
   void swap();
 
  private:
-  RenderWindow() = default;
+  SdlWindow() = default;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   std::string driver_;
@@ -65,4 +82,4 @@ class RenderWindow {
   bool ownsVideo_ = false;
 };
 
-}  // namespace engine::render
+}  // namespace engine::platform

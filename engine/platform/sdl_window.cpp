@@ -1,4 +1,4 @@
-#include "engine/render/render_window.hpp"
+#include "engine/platform/sdl_window.hpp"
 
 #include <SDL2/SDL.h>
 
@@ -6,15 +6,44 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace engine::render {
+namespace engine::platform {
 
-bool RenderWindow::displayAvailable() {
+PixelRect WindowGeometry::letterbox(int dw, int dh, float aspect) {
+  dw = std::max(dw, 1);
+  dh = std::max(dh, 1);
+  PixelRect r;
+  if (static_cast<float>(dw) / static_cast<float>(dh) > aspect) {
+    r.height = dh;
+    r.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(dh) * aspect)));
+  } else {
+    r.width = dw;
+    r.height = std::max(1, static_cast<int>(std::lround(static_cast<float>(dw) / aspect)));
+  }
+  r.x = (dw - r.width) / 2;
+  r.y = (dh - r.height) / 2;
+  return r;
+}
+
+Vec2 WindowGeometry::windowToView(float windowX, float windowY) const {
+  const float sx = static_cast<float>(drawableWidth) / static_cast<float>(std::max(windowWidth, 1));
+  const float sy =
+      static_cast<float>(drawableHeight) / static_cast<float>(std::max(windowHeight, 1));
+  return {windowX * sx - static_cast<float>(view.x),
+          (static_cast<float>(drawableHeight) - windowY * sy) - static_cast<float>(view.y)};
+}
+
+bool SdlWindow::displayAvailable() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x11 && *x11) || (wayland && *wayland);
 }
 
-std::unique_ptr<RenderWindow> RenderWindow::open(const WindowConfig& config, std::string& error) {
+bool SdlWindow::canOpen() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return displayAvailable() || (driver && *driver);
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::string& error) {
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   if ((!chosen || !*chosen) && !displayAvailable()) {
     if (config.visible) {
@@ -28,7 +57,7 @@ std::unique_ptr<RenderWindow> RenderWindow::open(const WindowConfig& config, std
     error = std::string("cannot start SDL's video: ") + SDL_GetError();
     return nullptr;
   }
-  std::unique_ptr<RenderWindow> w(new RenderWindow());
+  std::unique_ptr<SdlWindow> w(new SdlWindow());
   w->ownsVideo_ = true;
   w->viewAspect_ =
       config.viewAspect > 0 && std::isfinite(config.viewAspect) ? config.viewAspect : 9.f / 16.f;
@@ -60,61 +89,52 @@ std::unique_ptr<RenderWindow> RenderWindow::open(const WindowConfig& config, std
   return w;
 }
 
-RenderWindow::~RenderWindow() {
+SdlWindow::~SdlWindow() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-int RenderWindow::drawableWidth() const {
+int SdlWindow::drawableWidth() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   return std::max(w, 1);
 }
 
-int RenderWindow::drawableHeight() const {
+int SdlWindow::drawableHeight() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   return std::max(h, 1);
 }
 
-int RenderWindow::windowWidth() const {
+int SdlWindow::windowWidth() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   return std::max(w, 1);
 }
 
-int RenderWindow::windowHeight() const {
+int SdlWindow::windowHeight() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   return std::max(h, 1);
 }
 
-PixelRect RenderWindow::viewRect() const {
-  const int dw = drawableWidth(), dh = drawableHeight();
-  PixelRect r;
-  if (static_cast<float>(dw) / static_cast<float>(dh) > viewAspect_) {
-    r.height = dh;
-    r.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(dh) * viewAspect_)));
-  } else {
-    r.width = dw;
-    r.height = std::max(1, static_cast<int>(std::lround(static_cast<float>(dw) / viewAspect_)));
-  }
-  r.x = (dw - r.width) / 2;
-  r.y = (dh - r.height) / 2;
-  return r;
+PixelRect SdlWindow::viewRect() const {
+  return WindowGeometry::letterbox(drawableWidth(), drawableHeight(), viewAspect_);
 }
 
-void RenderWindow::windowToView(float windowX, float windowY, float& viewX, float& viewY) const {
-  const float sx = static_cast<float>(drawableWidth()) / static_cast<float>(windowWidth());
-  const float sy = static_cast<float>(drawableHeight()) / static_cast<float>(windowHeight());
-  const PixelRect r = viewRect();
-  viewX = windowX * sx - static_cast<float>(r.x);
-  viewY = (static_cast<float>(drawableHeight()) - windowY * sy) - static_cast<float>(r.y);
+WindowGeometry SdlWindow::geometry() const {
+  WindowGeometry g;
+  g.windowWidth = windowWidth();
+  g.windowHeight = windowHeight();
+  g.drawableWidth = drawableWidth();
+  g.drawableHeight = drawableHeight();
+  g.view = WindowGeometry::letterbox(g.drawableWidth, g.drawableHeight, viewAspect_);
+  return g;
 }
 
-void RenderWindow::swap() {
+void SdlWindow::swap() {
   SDL_GL_SwapWindow(window_);
 }
 
-}  // namespace engine::render
+}  // namespace engine::platform

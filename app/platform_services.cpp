@@ -1,0 +1,34 @@
+#include "app/platform_services.hpp"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/application.hpp"
+#include "engine/core/log.hpp"
+#include "engine/haptics/haptics.hpp"
+#include "engine/platform/os_folders.hpp"
+#include "engine/platform/sdl_rumble.hpp"
+#include "engine/platform/url_opener.hpp"
+#include "game/utility/utility_object.hpp"
+
+namespace app {
+
+void usePlatform(engine::ApplicationConfig& config) {
+  config.userDataFolder = engine::platform::userDataFolder;
+}
+
+void usePlatform(engine::Application& application) {
+  common::variables::UtilityObject::SetUrlOpener([](const std::string& url) {
+    std::string error;
+    if (engine::platform::openUrl(url, error)) return true;
+    engine::Log::error("UtilityObject: the platform could not open \"" + url + "\" (" + error +
+                       ")");
+    return false;
+  });
+  // Headless runs (bots, scripts) never touch the controllers.
+  if (!application.config().headless)
+    application.subsystem<engine::haptics::Haptics>().setRumble(
+        std::make_unique<engine::platform::SdlRumble>());
+}
+
+}  // namespace app
