@@ -1,3 +1,9 @@
+// Sections:
+//   Parameters: bindParameters(), value(), the bool, float, integer and trigger accessors
+//   States: syncState(), play(), crossFade(), chooseTransition(), startTransition()
+//   Evaluation: bindPose(), applyPose(), update()
+//   Lifecycle: onEnable(), onDisable()
+
 #include "engine/anim/animator.hpp"
 
 #include <algorithm>

@@ -1,3 +1,9 @@
+// Sections:
+//   Reading helpers: readOptional(), readName(), kindName(), modeFits()
+//   Building in code: findState(), findParameter(), addParameter(), addState(), addTransition()
+//   Loading: onLoad(), schedule(), resolve()
+//   Reading the file: readParameters(), readStates(), readTransitions(), readTransition()
+
 #include "engine/anim/animator_controller.hpp"
 
 #include <algorithm>
@@ -20,6 +26,9 @@ ENGINE_ENUM_NAMES(engine::anim::ConditionMode, {"True", engine::anim::ConditionM
 
 namespace engine::anim {
 namespace {
+
+// --- Reading helpers -------------------------------------------------------------------------
+
 /// Reads `entry[key]` into `out` when present; false when it was present and bad.
 template <class T>
 bool readOptional(const Json& entry, const char* key, T& out, ReadContext& ctx) {
@@ -73,6 +82,8 @@ bool modeFits(ConditionMode mode, ParameterKind kind) {
   return false;
 }
 }  // namespace
+
+// --- Building in code ------------------------------------------------------------------------
 
 int AnimatorController::findState(std::string_view name) const {
   for (std::size_t i = 0; i < states_.size(); ++i)
@@ -142,6 +153,8 @@ void AnimatorController::addTransition(AnimatorTransition t) {
   AnimationClip::bumpContentVersion();
 }
 
+// --- Loading ---------------------------------------------------------------------------------
+
 void AnimatorController::onLoad() {
   if (defaultState_ < 0 && !states_.empty()) defaultState_ = 0;
   AnimationClip::bumpContentVersion();
@@ -176,6 +189,8 @@ void AnimatorController::resolve(ReadContext& ctx) {
   for (Pending* p : {&parametersJson_, &statesJson_, &defaultJson_, &transitionsJson_, &anyJson_})
     *p = Pending{};
 }
+
+// --- Reading the file ------------------------------------------------------------------------
 
 void AnimatorController::readParameters(ReadContext& ctx) {
   if (!parametersJson_.present) return;

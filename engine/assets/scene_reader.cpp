@@ -1,3 +1,9 @@
+// Sections:
+//   Objects and components: ActivationHold, readTransform(), readObjectHeader(), readComponents()
+//   Templates: buildTemplate(), readOverrides()
+//   Scene files: readSceneObjects()
+//   Instantiating: place(), instantiateInto(), instantiate(), replaceInstance()
+
 #include "engine/assets/scene_reader.hpp"
 
 #include <algorithm>
@@ -26,6 +32,8 @@ namespace {
 // Templates within templates, this deep at most (a template that contains itself is caught on its
 // own; this bounds long chains of different ones).
 constexpr std::size_t kMaxTemplateDepth = 16;
+
+// --- Objects and components ------------------------------------------------------------------
 
 /// Holds the scene's activation while a file is read, and releases it however the reading ends,
 /// so that one bad file cannot leave the scene without hooks for good.
@@ -166,6 +174,8 @@ void readComponents(SceneObject& object, const Json& list, ReadContext& ctx) {
   }
 }
 
+// --- Templates -------------------------------------------------------------------------------
+
 const std::shared_ptr<LogSource>& logSourceOf(Template& tmpl) {
   if (!tmpl.logSource) tmpl.logSource = std::make_shared<LogSource>(tmpl.file);
   return tmpl.logSource;
@@ -274,6 +284,8 @@ void readOverrides(const Json& list, const std::unordered_map<std::int64_t, Scen
 }
 }  // namespace
 
+// --- Scene files -----------------------------------------------------------------------------
+
 std::vector<SceneObject*> readSceneObjects(Scene& scene, const Json& document, ReadContext& ctx) {
   std::vector<SceneObject*> created;  // by entry; null for skipped entries
   std::vector<std::optional<std::int64_t>> parents;
@@ -380,6 +392,8 @@ std::vector<SceneObject*> readSceneObjects(Scene& scene, const Json& document, R
   ctx.runFixups();
   return rootsOf(created);  // the hold's release runs their hooks
 }
+
+// --- Instantiating ---------------------------------------------------------------------------
 
 namespace {
 SceneObject* place(Scene& scene, Template& tmpl, Vec3 position, Quat rotation, Transform* parent) {

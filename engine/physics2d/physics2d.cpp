@@ -1,3 +1,12 @@
+// Sections:
+//   The world: WorldHooks (Box2D's callbacks), the constructor and destructor
+//   Settings: loadSettings(), readSettings() of physics.json, gravity
+//   Filtering: layer and pair ignores, shouldCollide(), refilter()
+//   Registration: add/remove of bodies, colliders and joints, groundBody()
+//   Recording (inside Box2D's step or its destroy calls): beginTouch(), endTouch(), queueBegin()
+//   The step: beforeStep(), afterStep(), onPhysicsStep()
+//   Delivery: deliver(), deliverOne(); last, registerContentInstaller()
+
 #include "engine/physics2d/physics2d.hpp"
 
 #include <algorithm>
@@ -35,6 +44,8 @@ std::uint64_t mix(std::uint64_t x) {
   return x ^ (x >> 31);
 }
 }  // namespace
+
+// --- The world -------------------------------------------------------------------------------
 
 SceneObject* Contact2D::otherObject() const {
   Collider2D* other = otherCollider.get();

@@ -1,3 +1,9 @@
+// Sections:
+//   Lifecycle: onEnable(), onDisable(), ensureBody(), destroyBody(), refreshMass()
+//   Transform sync: pushTransform(), pullTransform(), applyPendingMove(), finishPendingMove()
+//   Properties: body type, position, rotation, velocities, drags, mass, sleeping
+//   Forces: addImpulse(), addForce(), addTorque(), movePosition(), moveRotation()
+
 #include "engine/physics2d/rigid_body2d.hpp"
 
 #include <algorithm>

@@ -1,3 +1,11 @@
+// Sections:
+//   Shape tests: closestOnBox(), projectedRadius(), overlap(), axisAngle()
+//   The world: Contact3D::otherObject(), the constructor and destructor
+//   The step: onPhysicsStep(), integrate(), collideWithGround()
+//   Overlaps: findOverlaps()
+//   Delivery: deliver(), deliverOne()
+//   Rays: raycast(), pick(), sweep()
+
 #include "engine/physics3d/physics3d.hpp"
 
 #include <algorithm>
@@ -18,6 +26,8 @@ namespace {
 constexpr float kSleepSpeed = 0.05f;
 constexpr float kSleepTime = 0.5f;
 constexpr std::size_t kMaxMessagesPerDelivery = 1u << 18;
+
+// --- Shape tests -----------------------------------------------------------------------------
 
 using Shape = Collider3D::WorldShape;
 
@@ -100,6 +110,8 @@ Quat axisAngle(Vec3 axis, float angle) {
   return {axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f)};
 }
 }  // namespace
+
+// --- The world -------------------------------------------------------------------------------
 
 SceneObject* Contact3D::otherObject() const {
   Collider3D* other = otherCollider.get();

@@ -1,3 +1,10 @@
+// Sections:
+//   Values, punches and shakes: readValue(), writeValue(), punchOffset(), shakeOffset()
+//   Pool: the constructor, acquire(), release(), resolve(), bySerial(), activeCount()
+//   Making tweens: to(), toInt(), toAlpha(), toRaw(), punch(), shake(), sequence(), delayedCall()
+//   Building sequences: place(), placeCallback()
+//   Advancing: advanceAll(), finish(), killRecord(), killTweensOf(), gotoTime(), movePlayhead()
+
 #include "engine/tween/tween_manager.hpp"
 
 #include <algorithm>
@@ -35,6 +42,8 @@ Registry& registry() {
   static Registry* instance = new Registry();  // outlives every static object
   return *instance;
 }
+
+// --- Values, punches and shakes ------------------------------------------------------------
 
 int componentsOf(ValueKind kind) {
   switch (kind) {

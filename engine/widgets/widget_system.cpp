@@ -1,3 +1,11 @@
+// Sections:
+//   Frames and geometry: WidgetSystem::Frame, insideQuad(), insideClip(), kindOf()
+//   Canvases: addCanvas(), removeCanvas(), sortCanvases()
+//   The walk: record(), walkCanvas(), walk(), layout(), drawWorld(), drawOverlay()
+//   Hit testing: visitedOf(), localPoint(), hitTest(), handlerFor(), isInside()
+//   Pointer events: onPointerEvents(), routePointer()
+//   Text focus: focusedField(), setFocus(), typeText(), pressKey()
+
 #include "engine/widgets/widget_system.hpp"
 
 #include <algorithm>
@@ -23,6 +31,8 @@
 #include "engine/widgets/widget_painter.hpp"
 
 namespace engine::widgets {
+
+// --- Frames and geometry ---------------------------------------------------------------------
 
 /// What a child inherits from the walk above it. The matrix is composed when first asked for:
 /// a subtree that paints nothing (the hidden badges over every enemy) never needs it.
@@ -125,6 +135,8 @@ const Camera* cameraOf(const Canvas& canvas) {
 }
 }  // namespace
 
+// --- Canvases --------------------------------------------------------------------------------
+
 WidgetSystem::WidgetSystem(Application& app) : Subsystem(app) {
   app.subsystem<render::RenderSystem>().addSource(this);
 }
@@ -160,6 +172,8 @@ void WidgetSystem::sortCanvases() {
     for (std::size_t j = i; j > 0 && sorted_[j - 1]->sortingOrder > sorted_[j]->sortingOrder; --j)
       std::swap(sorted_[j - 1], sorted_[j]);
 }
+
+// --- The walk --------------------------------------------------------------------------------
 
 void WidgetSystem::record(Widget& widget, const Frame& frame, bool pointerTarget,
                           const Camera* camera) {
@@ -318,6 +332,8 @@ void WidgetSystem::drawOverlay(render::DrawList& list) {
     if (!c->drawsInWorld()) walkCanvas(*c, &list, nullptr);
 }
 
+// --- Hit testing -----------------------------------------------------------------------------
+
 const WidgetSystem::Visited* WidgetSystem::visitedOf(const Widget* widget) const {
   for (const Visited& v : visited_)
     if (v.widget.get() == widget) return &v;
@@ -368,6 +384,8 @@ bool WidgetSystem::isInside(const Widget& handler, Vec2 position) {
   return &hit->transform() == &handler.transform() ||
          hit->transform().isChildOf(handler.transform());
 }
+
+// --- Pointer events --------------------------------------------------------------------------
 
 void WidgetSystem::onPointerEvents() {
   const Input* input = app().findSubsystem<Input>();
@@ -449,6 +467,8 @@ void WidgetSystem::routePointer(const PointerState& pointer) {
   }
   lastPosition_ = p;
 }
+
+// --- Text focus ------------------------------------------------------------------------------
 
 IntInputField* WidgetSystem::focusedField() const {
   return focused_.get();

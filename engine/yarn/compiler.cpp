@@ -1,5 +1,11 @@
 // The compiler: nodes parsed into statements, types inferred and checked over the whole file,
 // then each node emitted as instructions for the dialogue's virtual machine.
+//
+// Sections:
+//   Values and types: typeOf(), defaultOf(), constant(), opName()
+//   Type checking: Checker (declarations(), statement(), call(), check(), binary())
+//   Emitting: Emitter (expr(), statement(), the string and line tables)
+//   Compiling a file: compile() (parse, check, emit each node; the variables' types and values)
 #include "engine/yarn/compiler.hpp"
 
 #include <algorithm>
@@ -19,6 +25,8 @@ using detail::OptionItem;
 using detail::ParsedNode;
 using detail::Stmt;
 using detail::Text;
+
+// --- Values and types ------------------------------------------------------------------------
 
 Type typeOf(const Value& v) {
   switch (v.kind()) {
@@ -112,6 +120,8 @@ std::string_view opName(Op op) {
       return "?";
   }
 }
+
+// --- Type checking ---------------------------------------------------------------------------
 
 /// Type inference and checking over the whole file. Passes repeat while they learn something
 /// (a variable's type from a <<set>>, a function's from its use); the last pass reports.
@@ -399,6 +409,8 @@ class Checker {
   bool changed_ = false;
 };
 
+// --- Emitting --------------------------------------------------------------------------------
+
 /// Emits one node's instructions and tables.
 class Emitter {
  public:
@@ -545,6 +557,8 @@ class Emitter {
 };
 
 }  // namespace
+
+// --- Compiling a file ------------------------------------------------------------------------
 
 std::string Diagnostic::text() const {
   return file + ":" + std::to_string(line) + ": " + message;

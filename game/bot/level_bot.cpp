@@ -1,3 +1,10 @@
+// Sections:
+//   Tuning and geometry: the bot's constants, distanceToSegment(), insideView()
+//   Reading the scene: findScene(), forgetScene(), roomEnemies(), countProgress(), situation()
+//   Pointer steps: playStep(), clickContinue()
+//   Planning a dash: pickTarget(), pressPoint(), queueDash(), firstLegAround(), planDash()
+//   The frame: beforeFrame()
+
 #include "game/bot/level_bot.hpp"
 
 #include "game/bot/widget_press.hpp"
@@ -34,6 +41,8 @@
 namespace project::bot {
 
 using engine::Vec2;
+
+// --- Tuning and geometry ---------------------------------------------------------------------
 
 namespace {
 
@@ -87,6 +96,8 @@ bool insideView(const engine::Camera& camera, Vec2 world) {
 
 
 }  // namespace
+
+// --- Reading the scene -----------------------------------------------------------------------
 
 LevelBot::LevelBot(engine::Application& app, LevelBotConfig config)
     : app_(app), config_(config), random_(config.seed) {}
@@ -190,6 +201,8 @@ void LevelBot::countProgress() {
   }
 }
 
+// --- Pointer steps ---------------------------------------------------------------------------
+
 void LevelBot::playStep() {
   const PointerStep step = steps_.front();
   steps_.pop_front();
@@ -234,6 +247,8 @@ bool LevelBot::clickContinue() {
   steps_.push_back(release);
   return true;
 }
+
+// --- Planning a dash -------------------------------------------------------------------------
 
 EnemyController* LevelBot::pickTarget() const {
   const Vec2 p = positionOf(*player_);
@@ -470,6 +485,8 @@ bool LevelBot::planDash() {
     return through((t.position - p).normalized(), Vec2::distance(p, t.position));
   return moveTo(best->to);
 }
+
+// --- The frame -------------------------------------------------------------------------------
 
 void LevelBot::beforeFrame() {
   findScene();

@@ -1,3 +1,10 @@
+// Sections:
+//   Install and lifecycle: current(), install(), onCreate(), onFrameTick() (the back key)
+//   Where the player is: screen(), currentLevel(), levelsWon(), resumeLevel(), playTarget()
+//   Coins and progress: coinsForKill(), levelWon(), levelEnded()
+//   Screens: the buttons' actions, Play() through ResetProgress(), Back()
+//   Changing scenes: go(), startLevel(), fadeTo(), transition()
+
 #include "game/levels/game_flow.hpp"
 
 #include <algorithm>
@@ -34,6 +41,8 @@ engine::Ref<GameFlow>& instance() {
   return flow;
 }
 }  // namespace
+
+// --- Install and lifecycle -------------------------------------------------------------------
 
 GameFlow* GameFlow::current() {
   return instance().get();

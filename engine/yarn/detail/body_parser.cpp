@@ -1,3 +1,10 @@
+// Sections:
+//   Body lines: trim(), findCommandEnd(), describe() (a line's indentation and kind)
+//   The parser: BodyParser::parse(), block(), dialogueLine(), options()
+//   Commands: command(), ifBlock(), set(), declare(), jump()
+//   Text: commandText(), lineContent() ({expressions}, conditions, hashtags, line ids)
+//   Nodes: splitLines(), parseNodes() (headers, titles, bodies between --- and ===)
+
 #include "engine/yarn/detail/body_parser.hpp"
 
 #include <algorithm>
@@ -7,6 +14,8 @@
 
 namespace engine::yarn::detail {
 namespace {
+
+// --- Body lines ------------------------------------------------------------------------------
 
 constexpr int kTabWidth = 8;
 // <<if>> blocks and option bodies nest at most this deep: the parser and the compiler recurse
@@ -70,6 +79,8 @@ BodyLine describe(const SourceLine& src) {
   l.command = l.content.starts_with("<<");
   return l;
 }
+
+// --- The parser ------------------------------------------------------------------------------
 
 class BodyParser {
  public:
@@ -212,6 +223,8 @@ class BodyParser {
     }
     return s;  // with no options when none could be read: their errors are reported already
   }
+
+  // --- Commands ------------------------------------------------------------------------------
 
   /// A command line; <<if>> takes its clauses up to <<endif>>.
   std::optional<Stmt> command(int parentIndent) {
@@ -425,6 +438,8 @@ class BodyParser {
     return s;
   }
 
+  // --- Text ----------------------------------------------------------------------------------
+
   static void flush(Text& text, std::string& literal) {
     if (literal.empty()) return;
     text.tmpl.pieces.push_back({std::move(literal), false});
@@ -536,6 +551,8 @@ class BodyParser {
   int depth_ = 0;           // blocks open
   bool abandoned_ = false;  // nested too deep: the rest of the node is skipped
 };
+
+// --- Nodes -----------------------------------------------------------------------------------
 
 bool validTitle(std::string_view title) {
   if (title.empty()) return false;
