@@ -22,10 +22,10 @@
 #include "engine/render/render_system.hpp"
 #include "game/bot/game_runner.hpp"
 #include "game/bot/level_runner.hpp"
+#include "game/game_types.hpp"
 #include "game/gameplay/player_input.hpp"
 #include "game/levels/game_flow.hpp"
 #include "game/services/install_advertisement.hpp"
-#include "game/game_types.hpp"
 #include "game/ui/static_helper.hpp"
 
 namespace {

@@ -51,9 +51,9 @@
 #include "engine/input/input.hpp"
 #include "engine/physics2d/physics2d.hpp"
 #include "engine/render/render_system.hpp"
+#include "game/game_types.hpp"
 #include "game/gameplay/enemy_ai.hpp"
 #include "game/gameplay/player_input.hpp"
-#include "game/game_types.hpp"
 #include "support/level.hpp"
 #include "support/paths.hpp"
 
@@ -264,10 +264,14 @@ void combatFrames(benchmark::State& state, bool drawn) {
   state.counters["chasing"] = benchmark::Counter(samples > 0 ? chasing / samples : 0);
   state.counters["loadErrors"] = benchmark::Counter(static_cast<double>(errors.size()));
 }
-void BM_CombatFrame(benchmark::State& state) { combatFrames(state, false); }
+void BM_CombatFrame(benchmark::State& state) {
+  combatFrames(state, false);
+}
 BENCHMARK(BM_CombatFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-void BM_CombatFrameDrawn(benchmark::State& state) { combatFrames(state, true); }
+void BM_CombatFrameDrawn(benchmark::State& state) {
+  combatFrames(state, true);
+}
 BENCHMARK(BM_CombatFrameDrawn)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 /// The grunts' bodies in a bare Box2D world, pushed each step the way their AI pushes them.

@@ -20,9 +20,9 @@
 #include "engine/prefs/obscured_preference_store.hpp"
 #include "engine/prefs/prefs_database.hpp"
 #include "engine/prefs/prefs_key.hpp"
+#include "game/game_types.hpp"
 #include "game/variables/int_reference.hpp"
 #include "game/variables/int_variable.hpp"
-#include "game/game_types.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {

@@ -20,14 +20,13 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/allocation_counter.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/tween/shortcuts.hpp"
 #include "engine/tween/tween_manager.hpp"
-
-#include "bench/support/allocation_counter.hpp"
 #include "game/game_types.hpp"
 
 namespace {

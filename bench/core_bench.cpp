@@ -217,7 +217,8 @@ void tickBenchmark(benchmark::State& state, const char* workload) {
   const double frameTickUs = phases.frameNs / frames * 1e-3;
   const double lateUs = phases.lateNs / frames * 1e-3;
   const double restUs = frameUs - physicsUs - frameTickUs - lateUs;
-  const double allocsPerFrame = static_cast<double>(bench::allocations() - allocationsBefore) / frames;
+  const double allocsPerFrame =
+      static_cast<double>(bench::allocations() - allocationsBefore) / frames;
   state.counters["us_per_frame"] = frameUs;
   state.counters["us_physics_ticks"] = physicsUs;
   state.counters["us_frame_ticks"] = frameTickUs;
@@ -429,7 +430,8 @@ void BM_EventRaise(benchmark::State& state) {
     benchmark::DoNotOptimize(sink);
   }
   const double raises = static_cast<double>(state.iterations());
-  const double allocsPerRaise = static_cast<double>(bench::allocations() - allocationsBefore) / raises;
+  const double allocsPerRaise =
+      static_cast<double>(bench::allocations() - allocationsBefore) / raises;
   state.counters["allocs_per_raise"] = allocsPerRaise;
   state.counters["listeners"] = listeners;
 }

@@ -12,9 +12,8 @@
 #include <exception>
 #include <optional>
 
-#include "support/temp_dir.hpp"
-
 #include "game/game_types.hpp"
+#include "support/temp_dir.hpp"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

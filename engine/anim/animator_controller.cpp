@@ -327,7 +327,7 @@ bool AnimatorController::readTransition(const Json& entry, bool anyState, Animat
   }
   if (anyState)
     checkKeys(entry, {"to", "conditions", "duration", "exitTime", "canTransitionToSelf"}, ctx,
-             "an any-state transition");
+              "an any-state transition");
   else
     checkKeys(entry, {"from", "to", "conditions", "duration", "exitTime"}, ctx, "a transition");
   bool ok = true;

@@ -1,11 +1,11 @@
 // The animation types that content files can name: what each reads from a file, the
 // methods authored events may call, and the name it is registered under.
-#include "engine/assets/reflect.hpp"
 #include "engine/anim/animation_clip.hpp"
 #include "engine/anim/animation_system.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/anim/animator_controller.hpp"
 #include "engine/anim/clip_player.hpp"
+#include "engine/assets/reflect.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"

@@ -80,7 +80,8 @@ std::string AssetDatabase::resolveFile(std::string_view path) const {
   fs::path base = fs::path(contentDir_) / key;
   std::error_code ec;
   std::vector<std::string> candidates;
-  if (key.starts_with("prefabs/")) candidates.push_back(base.string() + std::string(kTemplateSuffix));
+  if (key.starts_with("prefabs/"))
+    candidates.push_back(base.string() + std::string(kTemplateSuffix));
   candidates.push_back(base.string() + std::string(kJsonSuffix));
   candidates.push_back(base.string() + std::string(kTemplateSuffix));
   for (const auto& [ext, loader] : loaders_) {

@@ -46,14 +46,19 @@ std::vector<std::function<void(Application&)>>& installers() {
 }
 
 std::string sceneFile(const AssetDatabase& assets, std::string_view name) {
-  return (fs::path(assets.contentDir()) / "scenes" / (std::string(name) + std::string(kSceneSuffix)))
+  return (fs::path(assets.contentDir()) / "scenes" /
+          (std::string(name) + std::string(kSceneSuffix)))
       .string();
 }
 }  // namespace
 
-ContentScenes::ContentScenes(Application& app) : Subsystem(app) { app.scenes().setSource(this); }
+ContentScenes::ContentScenes(Application& app) : Subsystem(app) {
+  app.scenes().setSource(this);
+}
 
-ContentScenes::~ContentScenes() { app().scenes().setSource(nullptr); }
+ContentScenes::~ContentScenes() {
+  app().scenes().setSource(nullptr);
+}
 
 std::unique_ptr<PreparedScene> ContentScenes::prepare(std::string_view name) {
   AssetDatabase& assets = app().subsystem<AssetDatabase>();
@@ -118,7 +123,8 @@ std::size_t checkContent(Application& app) {
   for (auto it = fs::recursive_directory_iterator(assets.contentDir(), ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
     if (it->is_regular_file(ec))
-      files.push_back(fs::path(it->path()).lexically_relative(assets.contentDir()).generic_string());
+      files.push_back(
+          fs::path(it->path()).lexically_relative(assets.contentDir()).generic_string());
   std::sort(files.begin(), files.end());
 
   Scene& scratch = app.scenes().createScene("content check");

@@ -17,12 +17,12 @@ struct EnumNames {
 }  // namespace engine
 
 /// `ENGINE_ENUM_NAMES(project::InputType, {"Tactical", project::InputType::Tactical}, ...)`
-#define ENGINE_ENUM_NAMES(E, ...)                                               \
-  template <>                                                                   \
-  struct engine::EnumNames<E> {                                                 \
-    static constexpr bool defined = true;                                       \
-    static std::span<const std::pair<std::string_view, E>> values() {           \
-      static const std::pair<std::string_view, E> table[] = {__VA_ARGS__};      \
-      return table;                                                             \
-    }                                                                           \
+#define ENGINE_ENUM_NAMES(E, ...)                                          \
+  template <>                                                              \
+  struct engine::EnumNames<E> {                                            \
+    static constexpr bool defined = true;                                  \
+    static std::span<const std::pair<std::string_view, E>> values() {      \
+      static const std::pair<std::string_view, E> table[] = {__VA_ARGS__}; \
+      return table;                                                        \
+    }                                                                      \
   }

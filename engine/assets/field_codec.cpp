@@ -45,9 +45,9 @@ Object* loadAssetRef(const std::string& path, ReadContext& ctx) {
   return asset;
 }
 
-void deferObjectRef(const Json& json, ReadContext& ctx,
-                    std::function<void(SceneObject*, const std::string&, const std::string&)>
-                        assign) {
+void deferObjectRef(
+    const Json& json, ReadContext& ctx,
+    std::function<void(SceneObject*, const std::string&, const std::string&)> assign) {
   const Json& id = json["object"];
   if (!id.is_number_integer() ||
       (id.is_number_unsigned() && !std::in_range<std::int64_t>(id.get<std::uint64_t>()))) {
@@ -78,7 +78,8 @@ void deferObjectRef(const Json& json, ReadContext& ctx,
       assign(nullptr, component, path);
       return;
     }
-    if (!component.empty() && component != "Transform" && !TypeRegistry::instance().find(component)) {
+    if (!component.empty() && component != "Transform" &&
+        !TypeRegistry::instance().find(component)) {
       ctx.errorAt(path, "unknown component type \"" + component + "\"");
       assign(nullptr, component, path);
       return;
@@ -99,10 +100,10 @@ Component* findComponentByTypeName(SceneObject& object, std::string_view typeNam
 std::string describeObject(const Object& object) {
   if (dynamic_cast<const SceneObject*>(&object)) return "scene object \"" + object.name() + "\"";
   const TypeDescriptor* d = TypeRegistry::instance().of(object);
-  std::string type = d && !d->name.empty()            ? d->name
-                     : dynamic_cast<const Template*>(&object) ? "template"
+  std::string type = d && !d->name.empty()                     ? d->name
+                     : dynamic_cast<const Template*>(&object)  ? "template"
                      : dynamic_cast<const Component*>(&object) ? "component"
-                                                                 : "object";
+                                                               : "object";
   if (auto* c = dynamic_cast<const Component*>(&object))
     return type + " of \"" + c->sceneObject().name() + "\"";
   return type + " \"" + object.name() + "\"";
@@ -149,12 +150,18 @@ ArgKind kindOfJson(const Json& j) {
 
 const char* kindName(ArgKind k) {
   switch (k) {
-    case ArgKind::None: return "no argument";
-    case ArgKind::Bool: return "true or false";
-    case ArgKind::Int: return "an integer";
-    case ArgKind::Float: return "a number";
-    case ArgKind::String: return "a string";
-    case ArgKind::Object: return "an object reference";
+    case ArgKind::None:
+      return "no argument";
+    case ArgKind::Bool:
+      return "true or false";
+    case ArgKind::Int:
+      return "an integer";
+    case ArgKind::Float:
+      return "a number";
+    case ArgKind::String:
+      return "a string";
+    case ArgKind::Object:
+      return "an object reference";
   }
   return "?";
 }
@@ -216,8 +223,8 @@ void bindCall(PersistentCall& call, ArgKind dynamic, const Json* argument, ReadC
     if (!method && dynamic == ArgKind::Int) method = firstOfKind(methods, ArgKind::Float);
     if (!method) method = firstOfKind(methods, ArgKind::None);
     if (!method) {
-      ctx.errorAt(path + ".method", what + " takes " + kindsTaken(methods) +
-                                        ": give the call an \"argument\"");
+      ctx.errorAt(path + ".method",
+                  what + " takes " + kindsTaken(methods) + ": give the call an \"argument\"");
       return;
     }
     setInvoke(call, *method, *type, where);
@@ -267,16 +274,17 @@ void bindCall(PersistentCall& call, ArgKind dynamic, const Json* argument, ReadC
   }
   call.hasArgument = true;
   switch (method->arg) {
-    case ArgKind::Bool: call.argument = argument->get<bool>(); break;
+    case ArgKind::Bool:
+      call.argument = argument->get<bool>();
+      break;
     case ArgKind::Int: {
       const bool fits = argument->is_number_unsigned()
                             ? std::in_range<int>(argument->get<std::uint64_t>())
                             : std::in_range<int>(argument->get<std::int64_t>());
       if (!fits) {
         call.hasArgument = false;
-        ctx.errorAt(path + ".argument",
-                    "expected an integer from -2147483648 to 2147483647 for " + what + ", got " +
-                        describeJson(*argument));
+        ctx.errorAt(path + ".argument", "expected an integer from -2147483648 to 2147483647 for " +
+                                            what + ", got " + describeJson(*argument));
         return;
       }
       call.argument = argument->get<int>();
@@ -293,9 +301,13 @@ void bindCall(PersistentCall& call, ArgKind dynamic, const Json* argument, ReadC
       call.argument = value;
       break;
     }
-    case ArgKind::String: call.argument = argument->get<std::string>(); break;
+    case ArgKind::String:
+      call.argument = argument->get<std::string>();
+      break;
     case ArgKind::None:
-    case ArgKind::Object: call.hasArgument = false; break;
+    case ArgKind::Object:
+      call.hasArgument = false;
+      break;
   }
   setInvoke(call, *method, *type, where);
 }
@@ -333,7 +345,8 @@ void readPersistentCalls(std::vector<PersistentCall>& calls, ArgKind dynamic, co
     const Json* argument = entry.contains("argument") ? &entry["argument"] : nullptr;
     std::string path = ctx.path();
     // After the target's own fixup, which was deferred first.
-    ctx.defer([&call, dynamic, argument, &ctx, path] { bindCall(call, dynamic, argument, ctx, path); });
+    ctx.defer(
+        [&call, dynamic, argument, &ctx, path] { bindCall(call, dynamic, argument, ctx, path); });
   }
 }
 
@@ -370,7 +383,8 @@ void FieldCodec<Curve>::read(Curve& out, const Json& j, ReadContext& ctx) {
     auto scope = ctx.at(i);
     static const char* const names[] = {"time", "value", "inTangent", "outTangent"};
     float v[4] = {0, 0, 0, 0};
-    if (!detail::readFloats((*keys)[i], v, 2, 4, names, ctx, "a key [time, value, in, out]")) return;
+    if (!detail::readFloats((*keys)[i], v, 2, 4, names, ctx, "a key [time, value, in, out]"))
+      return;
     curve.addKey({v[0], v[1], v[2], v[3]});
   }
   out = std::move(curve);

@@ -4,13 +4,12 @@
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/enum_names.hpp"
 #include "engine/assets/read_context.hpp"
@@ -34,10 +33,10 @@ Object* loadAssetRef(const std::string& path, ReadContext& ctx);
 /// Resolves {"object": id[, "component": "Type"]} once every object exists; `assign` receives the
 /// object (null, after an error line, when there is none: the reference reads null) and the
 /// component type named (empty when none).
-void deferObjectRef(const Json& json, ReadContext& ctx,
-                    std::function<void(SceneObject*, const std::string& component,
-                                       const std::string& path)>
-                        assign);
+void deferObjectRef(
+    const Json& json, ReadContext& ctx,
+    std::function<void(SceneObject*, const std::string& component, const std::string& path)>
+        assign);
 /// The component named `typeName` (or derived from it) on `object`, or null.
 Component* findComponentByTypeName(SceneObject& object, std::string_view typeName);
 bool readFloats(const Json& json, float* out, std::size_t min, std::size_t max,
@@ -66,8 +65,10 @@ void readPersistentCalls(std::vector<PersistentCall>& calls, ArgKind dynamic, co
 template <>
 struct FieldCodec<bool> {
   static void read(bool& out, const Json& j, ReadContext& ctx) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else ctx.expected("true or false", j);
+    if (j.is_boolean())
+      out = j.get<bool>();
+    else
+      ctx.expected("true or false", j);
   }
 };
 
@@ -115,8 +116,10 @@ struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
 template <>
 struct FieldCodec<std::string> {
   static void read(std::string& out, const Json& j, ReadContext& ctx) {
-    if (j.is_string()) out = j.get<std::string>();
-    else ctx.expected("a string", j);
+    if (j.is_string())
+      out = j.get<std::string>();
+    else
+      ctx.expected("a string", j);
   }
 };
 
@@ -124,9 +127,12 @@ struct FieldCodec<std::string> {
 template <>
 struct FieldCodec<std::optional<std::string>> {
   static void read(std::optional<std::string>& out, const Json& j, ReadContext& ctx) {
-    if (j.is_null()) out.reset();
-    else if (j.is_string()) out = j.get<std::string>();
-    else ctx.expected("a string or null", j);
+    if (j.is_null())
+      out.reset();
+    else if (j.is_string())
+      out = j.get<std::string>();
+    else
+      ctx.expected("a string or null", j);
   }
 };
 
@@ -142,8 +148,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         }
     } else if (j.is_number_integer()) {
       // Non-negative numbers arrive as unsigned.
-      const bool fits = !j.is_number_unsigned() ||
-                        std::in_range<std::int64_t>(j.get<std::uint64_t>());
+      const bool fits =
+          !j.is_number_unsigned() || std::in_range<std::int64_t>(j.get<std::uint64_t>());
       const std::int64_t n = fits ? j.get<std::int64_t>() : 0;
       if (fits && values.empty() && std::in_range<std::underlying_type_t<E>>(n)) {
         out = static_cast<E>(n);
@@ -156,7 +162,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         }
     }
     std::string names;
-    for (const auto& [name, value] : values) names += (names.empty() ? "" : ", ") + std::string(name);
+    for (const auto& [name, value] : values)
+      names += (names.empty() ? "" : ", ") + std::string(name);
     ctx.expected(names.empty() ? std::string("an enum number") : "one of " + names, j);
   }
 };
@@ -224,48 +231,51 @@ struct FieldCodec<Ref<T>> {
         out = nullptr;  // a missing asset reads null
         return;
       }
-      if (T* typed = dynamic_cast<T*>(asset)) out = typed;
-      else ctx.error(expectedHere() + ", got the " + detail::describeObject(*asset));
+      if (T* typed = dynamic_cast<T*>(asset))
+        out = typed;
+      else
+        ctx.error(expectedHere() + ", got the " + detail::describeObject(*asset));
       return;
     }
     if (!j.is_object() || !j.contains("object")) {
       ctx.expected("an asset path or {\"object\": id}", j);
       return;
     }
-    detail::deferObjectRef(j, ctx, [&out, &ctx](SceneObject* object, const std::string& component,
-                                                const std::string& path) {
-      if (!object) {
-        out = nullptr;
-        return;
-      }
-      if constexpr (std::is_same_v<T, SceneObject> || std::is_same_v<T, Object>) {
-        if (component.empty()) {
-          out = object;
-          return;
-        }
-      }
-      if constexpr (std::is_base_of_v<Component, T> || std::is_same_v<T, Object>) {
-        Component* c = component.empty() ? static_cast<Component*>(object->getComponent<T>())
-                                         : detail::findComponentByTypeName(*object, component);
-        T* typed = dynamic_cast<T*>(c);
-        if (!typed) {
-          const std::string wanted = component.empty() ? detail::typeName<T>() : component;
-          if (c)
-            ctx.errorAt(path, expectedHere() + ", got the " + component + " of object \"" +
+    detail::deferObjectRef(
+        j, ctx,
+        [&out, &ctx](SceneObject* object, const std::string& component, const std::string& path) {
+          if (!object) {
+            out = nullptr;
+            return;
+          }
+          if constexpr (std::is_same_v<T, SceneObject> || std::is_same_v<T, Object>) {
+            if (component.empty()) {
+              out = object;
+              return;
+            }
+          }
+          if constexpr (std::is_base_of_v<Component, T> || std::is_same_v<T, Object>) {
+            Component* c = component.empty() ? static_cast<Component*>(object->getComponent<T>())
+                                             : detail::findComponentByTypeName(*object, component);
+            T* typed = dynamic_cast<T*>(c);
+            if (!typed) {
+              const std::string wanted = component.empty() ? detail::typeName<T>() : component;
+              if (c)
+                ctx.errorAt(path, expectedHere() + ", got the " + component + " of object \"" +
+                                      object->name() + "\"");
+              else
+                ctx.errorAt(path, "object \"" + object->name() + "\" has no " +
+                                      (wanted.empty() ? std::string("component of the field's type")
+                                                      : wanted + " component"));
+            }
+            out = typed;  // a missing component reads null
+          } else if constexpr (std::is_same_v<T, SceneObject>) {
+            ctx.errorAt(path, "expected a scene object, got a component: drop \"component\"");
+          } else {
+            ctx.errorAt(path, expectedHere() + " (an asset path), got the scene object \"" +
                                   object->name() + "\"");
-          else
-            ctx.errorAt(path, "object \"" + object->name() + "\" has no " +
-                                  (wanted.empty() ? std::string("component of the field's type")
-                                                  : wanted + " component"));
-        }
-        out = typed;  // a missing component reads null
-      } else if constexpr (std::is_same_v<T, SceneObject>) {
-        ctx.errorAt(path, "expected a scene object, got a component: drop \"component\"");
-      } else {
-        ctx.errorAt(path, expectedHere() + " (an asset path), got the scene object \"" +
-                              object->name() + "\"");
-      }
-    });
+          }
+        });
   }
 
  private:

@@ -1,9 +1,9 @@
 #include "engine/assets/json_file.hpp"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
 

@@ -1,9 +1,8 @@
 /// Reading a JSON file with an error line that names the file and the position.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 namespace engine {
 

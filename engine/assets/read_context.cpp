@@ -44,7 +44,9 @@ std::string ReadContext::path() const {
   return out;
 }
 
-void ReadContext::error(std::string_view what) { errorAt(path(), what); }
+void ReadContext::error(std::string_view what) {
+  errorAt(path(), what);
+}
 
 void ReadContext::errorAt(const std::string& path, std::string_view what) {
   ++errors_;

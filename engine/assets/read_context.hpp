@@ -39,8 +39,10 @@ class ReadContext {
     Scope(ReadContext& ctx, std::vector<std::string> saved)
         : ctx_(&ctx), saved_(std::move(saved)), rerooted_(true) {}
     ~Scope() {
-      if (rerooted_) ctx_->path_ = std::move(saved_);
-      else ctx_->path_.pop_back();
+      if (rerooted_)
+        ctx_->path_ = std::move(saved_);
+      else
+        ctx_->path_.pop_back();
     }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;

@@ -95,8 +95,10 @@ void readTransform(Transform& t, const Json& json, ReadContext& ctx) {
     const Json& v = json["scale"];
     if (v.is_number()) {
       float k = 1;
-      if (detail::toFloat(v, k)) t.setLocalScale({k, k, k});
-      else ctx.expected("a number within the range of a float", v);
+      if (detail::toFloat(v, k))
+        t.setLocalScale({k, k, k});
+      else
+        ctx.expected("a number within the range of a float", v);
     } else {
       Vec3 sc = t.localScale();
       FieldCodec<Vec3>::read(sc, v, ctx);
@@ -124,8 +126,10 @@ void readObjectHeader(SceneObject& object, const Json& entry, ReadContext& ctx) 
     const Json& layer = entry["layer"];
     if (layer.is_string()) {
       int index = Layers::nameToLayer(layer.get<std::string>());
-      if (index < 0) ctx.error("unknown layer \"" + layer.get<std::string>() + "\"");
-      else object.setLayer(index);
+      if (index < 0)
+        ctx.error("unknown layer \"" + layer.get<std::string>() + "\"");
+      else
+        object.setLayer(index);
     } else if (layer.is_number_unsigned() &&
                layer.get<std::uint64_t>() < std::uint64_t{Layers::kCount}) {
       object.setLayer(static_cast<int>(layer.get<std::uint64_t>()));
@@ -321,15 +325,17 @@ std::vector<SceneObject*> readSceneObjects(Scene& scene, const Json& document, R
     }
     SceneObject* object = nullptr;
     if (entry.contains("template")) {
-      checkKeys(entry, {"id", "template", "name", "tag", "layer", "active", "parent", "transform",
-                        "overrides"},
-                ctx, "a template instance");
+      checkKeys(
+          entry,
+          {"id", "template", "name", "tag", "layer", "active", "parent", "transform", "overrides"},
+          ctx, "a template instance");
       std::unordered_map<std::int64_t, SceneObject*> ids;
       {
         auto s = ctx.at("template");
         const Json& path = entry["template"];
         Template* tmpl = nullptr;
-        if (!path.is_string()) ctx.expected("a template path", path);
+        if (!path.is_string())
+          ctx.expected("a template path", path);
         else if (Object* asset = detail::loadAssetRef(path.get<std::string>(), ctx))
           if (!(tmpl = dynamic_cast<Template*>(asset)))
             ctx.error("expected a template, got the " + detail::describeObject(*asset));
@@ -345,8 +351,9 @@ std::vector<SceneObject*> readSceneObjects(Scene& scene, const Json& document, R
             std::make_shared<const InstanceRecord>(InstanceRecord{ctx.file(), entry["overrides"]}));
       }
     } else {
-      checkKeys(entry, {"id", "name", "tag", "layer", "active", "parent", "transform", "components"},
-                ctx, "an object");
+      checkKeys(entry,
+                {"id", "name", "tag", "layer", "active", "parent", "transform", "components"}, ctx,
+                "an object");
       object = &scene.createObject("SceneObject");
       object->setLogSource(ctx.logSource());
       created.back() = object;
@@ -357,7 +364,8 @@ std::vector<SceneObject*> readSceneObjects(Scene& scene, const Json& document, R
     if (entry.contains("id")) {
       auto s = ctx.at("id");
       const auto id = idOf(entry["id"]);
-      if (!id) ctx.expected("an integer id", entry["id"]);
+      if (!id)
+        ctx.expected("an integer id", entry["id"]);
       else if (!ctx.objects.emplace(*id, object).second)
         ctx.error("the id " + std::to_string(*id) + " is used twice");
     }

@@ -12,10 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/asset.hpp"
 #include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/authored_event.hpp"
 #include "engine/core/component.hpp"
-#include "engine/assets/asset.hpp"
 
 namespace engine {
 
@@ -67,18 +67,24 @@ class TypeDescriptor {
 
 namespace detail {
 template <class T>
-concept Reflected = requires { &T::reflect; };
+concept Reflected = requires {
+  &T::reflect;
+};
 
 template <class A>
 struct ArgFrom {
   using D = std::remove_cvref_t<A>;
   static constexpr ArgKind kind() {
-    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_enum_v<D> || std::is_integral_v<D>) return ArgKind::Int;
-    else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
+    if constexpr (std::is_same_v<D, bool>)
+      return ArgKind::Bool;
+    else if constexpr (std::is_enum_v<D> || std::is_integral_v<D>)
+      return ArgKind::Int;
+    else if constexpr (std::is_floating_point_v<D>)
+      return ArgKind::Float;
     else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
       return ArgKind::String;
-    else return ArgKind::Object;
+    else
+      return ArgKind::Object;
   }
   static std::optional<D> get(const MethodArg& a);
 };
@@ -272,9 +278,12 @@ TypeDescriptor& TypeRegistry::describe() {
   TypeDescriptor& d = *owned;
   byType_.emplace(typeid(T), std::move(owned));
   d.type = typeid(T);
-  if constexpr (std::is_base_of_v<Component, T>) d.kind = TypeKind::Component;
-  else if constexpr (std::is_base_of_v<Asset, T>) d.kind = TypeKind::Asset;
-  else d.kind = TypeKind::Record;
+  if constexpr (std::is_base_of_v<Component, T>)
+    d.kind = TypeKind::Component;
+  else if constexpr (std::is_base_of_v<Asset, T>)
+    d.kind = TypeKind::Asset;
+  else
+    d.kind = TypeKind::Record;
   if constexpr (std::is_base_of_v<Object, T>)
     d.cast = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
   if constexpr (detail::Reflected<T>) {
@@ -308,10 +317,10 @@ const TypeDescriptor& TypeRegistry::add(std::string name) {
 /// unreferenced objects, and their initialisers, never reach the program.
 #define ENGINE_REGISTER(T, Name) ENGINE_REGISTER_AT(T, Name, __COUNTER__)
 #define ENGINE_REGISTER_AT(T, Name, N) ENGINE_REGISTER_AT2(T, Name, N)
-#define ENGINE_REGISTER_AT2(T, Name, N)                  \
-  namespace {                                            \
-  const bool engineRegistered##N = [] {                  \
-    ::engine::TypeRegistry::instance().add<T>(Name);     \
-    return true;                                         \
-  }();                                                   \
+#define ENGINE_REGISTER_AT2(T, Name, N)              \
+  namespace {                                        \
+  const bool engineRegistered##N = [] {              \
+    ::engine::TypeRegistry::instance().add<T>(Name); \
+    return true;                                     \
+  }();                                               \
   }

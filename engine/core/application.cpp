@@ -42,7 +42,9 @@ Application& Application::current() {
   return *g_current;
 }
 
-Application* Application::currentOrNull() { return g_current; }
+Application* Application::currentOrNull() {
+  return g_current;
+}
 
 void Application::adopt(std::unique_ptr<Subsystem> subsystem, SubsystemOrder order) {
   // After those of the same place, so that they keep the order they were made in.
@@ -119,7 +121,9 @@ void Application::runPhysicsSteps() {
   }
 }
 
-void Application::queueStart(Component& component) { pendingStarts_.push_back(component.handle()); }
+void Application::queueStart(Component& component) {
+  pendingStarts_.push_back(component.handle());
+}
 
 void Application::runStarts() {
   auto pending = std::move(pendingStarts_);

@@ -30,13 +30,20 @@ namespace detail {
 template <class A>
 MethodArg toMethodArg(const A& a) {
   using D = std::decay_t<A>;
-  if constexpr (std::is_same_v<D, bool>) return a;
-  else if constexpr (std::is_enum_v<D>) return static_cast<int>(a);
-  else if constexpr (std::is_integral_v<D>) return static_cast<int>(a);
-  else if constexpr (std::is_floating_point_v<D>) return static_cast<float>(a);
-  else if constexpr (std::is_convertible_v<D, std::string>) return std::string(a);
-  else if constexpr (std::is_convertible_v<D, Object*>) return Ref<Object>(static_cast<Object*>(a));
-  else return std::monostate{};
+  if constexpr (std::is_same_v<D, bool>)
+    return a;
+  else if constexpr (std::is_enum_v<D>)
+    return static_cast<int>(a);
+  else if constexpr (std::is_integral_v<D>)
+    return static_cast<int>(a);
+  else if constexpr (std::is_floating_point_v<D>)
+    return static_cast<float>(a);
+  else if constexpr (std::is_convertible_v<D, std::string>)
+    return std::string(a);
+  else if constexpr (std::is_convertible_v<D, Object*>)
+    return Ref<Object>(static_cast<Object*>(a));
+  else
+    return std::monostate{};
 }
 }  // namespace detail
 
@@ -55,7 +62,9 @@ class AuthoredEvent {
 
   /// Code listeners, called after the persistent calls.
   Event<Args...>& listeners() { return listeners_; }
-  EventToken addListener(typename Event<Args...>::Callback fn) { return listeners_.add(std::move(fn)); }
+  EventToken addListener(typename Event<Args...>::Callback fn) {
+    return listeners_.add(std::move(fn));
+  }
   bool removeListener(EventToken token) { return listeners_.remove(token); }
 
   std::vector<PersistentCall>& calls() { return calls_; }

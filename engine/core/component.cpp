@@ -10,9 +10,15 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
-Scene& Component::scene() const { return object_->scene(); }
-Application& Component::app() const { return object_->scene().app(); }
+Transform& Component::transform() const {
+  return object_->transform();
+}
+Scene& Component::scene() const {
+  return object_->scene();
+}
+Application& Component::app() const {
+  return object_->scene().app();
+}
 
 void Component::attach(SceneObject& object, TickMask mask) {
   object_ = &object;
@@ -64,8 +70,12 @@ RoutineHandle Component::startRoutine(Routine routine) {
   return app().routines().start(std::move(routine), this);
 }
 
-void Component::stopRoutine(RoutineHandle handle) { app().routines().stop(handle); }
+void Component::stopRoutine(RoutineHandle handle) {
+  app().routines().stop(handle);
+}
 
-void Component::stopAllRoutines() { app().routines().stopAll(this); }
+void Component::stopAllRoutines() {
+  app().routines().stopAll(this);
+}
 
 }  // namespace engine

@@ -118,7 +118,7 @@ class Component : public Object {
   bool startQueued_ = false;
   bool destroying_ = false;  // destroy() was asked for
   bool dying_ = false;       // being torn down now
-  bool destroyed_ = false;  // onDestroy has run; the memory goes with the next sweep
+  bool destroyed_ = false;   // onDestroy has run; the memory goes with the next sweep
 };
 
 namespace detail {

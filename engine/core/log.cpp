@@ -62,14 +62,26 @@ void Log::error(std::string_view text) {
     write(LogLevel::Error, text);
 }
 
-std::size_t Log::errorCount() { return state().errors; }
-void Log::resetErrorCount() { state().errors = 0; }
-void Log::setEcho(bool echo) { state().echo = echo; }
-void Log::setVerbose(bool verbose) { state().verbose = verbose; }
+std::size_t Log::errorCount() {
+  return state().errors;
+}
+void Log::resetErrorCount() {
+  state().errors = 0;
+}
+void Log::setEcho(bool echo) {
+  state().echo = echo;
+}
+void Log::setVerbose(bool verbose) {
+  state().verbose = verbose;
+}
 
-LogCapture::LogCapture() { state().captures.push_back(this); }
+LogCapture::LogCapture() {
+  state().captures.push_back(this);
+}
 
-LogCapture::~LogCapture() { std::erase(state().captures, this); }
+LogCapture::~LogCapture() {
+  std::erase(state().captures, this);
+}
 
 std::vector<std::string> LogCapture::errors() const {
   std::vector<std::string> out;

@@ -48,16 +48,22 @@ SlotTable& table() {
 
 Object::Object() : handle_(table().acquire(this)), instanceId_(table().nextInstanceId++) {}
 
-Object::Object(std::string name) : Object() { name_ = std::move(name); }
+Object::Object(std::string name) : Object() {
+  name_ = std::move(name);
+}
 
-Object::~Object() { retireHandle(); }
+Object::~Object() {
+  retireHandle();
+}
 
 void Object::retireHandle() {
   table().release(handle_);
   handle_ = {};
 }
 
-bool Object::isAlive(ObjectHandle handle) { return resolve(handle) != nullptr; }
+bool Object::isAlive(ObjectHandle handle) {
+  return resolve(handle) != nullptr;
+}
 
 Object* Object::resolve(ObjectHandle handle) {
   auto& slots = table().slots;

@@ -69,7 +69,15 @@ struct RoutineHandle {
 };
 
 /// What a suspended routine waits for.
-enum class WaitKind { NextFrame, PhysicsTick, GameSeconds, RealSeconds, Until, EndOfFrame, Routine };
+enum class WaitKind {
+  NextFrame,
+  PhysicsTick,
+  GameSeconds,
+  RealSeconds,
+  Until,
+  EndOfFrame,
+  Routine
+};
 
 /// The awaitable returned by the wait functions below.
 struct Wait {
@@ -85,20 +93,34 @@ struct Wait {
 };
 
 /// Resume on the next frame (step 8 of the frame).
-inline Wait nextFrame() { return Wait{WaitKind::NextFrame, 0, {}, {}}; }
+inline Wait nextFrame() {
+  return Wait{WaitKind::NextFrame, 0, {}, {}};
+}
 /// Resume after the next physics step's physics ticks.
-inline Wait nextPhysicsTick() { return Wait{WaitKind::PhysicsTick, 0, {}, {}}; }
+inline Wait nextPhysicsTick() {
+  return Wait{WaitKind::PhysicsTick, 0, {}, {}};
+}
 /// Resume once `t` seconds of scaled game time have passed (stands still at time scale 0).
-inline Wait seconds(double t) { return Wait{WaitKind::GameSeconds, t, {}, {}}; }
+inline Wait seconds(double t) {
+  return Wait{WaitKind::GameSeconds, t, {}, {}};
+}
 /// Resume once `t` seconds of unscaled time have passed, whatever the time scale.
-inline Wait realSeconds(double t) { return Wait{WaitKind::RealSeconds, t, {}, {}}; }
+inline Wait realSeconds(double t) {
+  return Wait{WaitKind::RealSeconds, t, {}, {}};
+}
 /// Resume on the first frame (from the next one on) on which `pred` is true.
 /// Pass a named predicate when it captures anything that owns memory: GCC 12 destroys the
 /// temporaries of a `co_await` expression twice when the routine is destroyed while it waits.
-inline Wait until(std::function<bool()> pred) { return Wait{WaitKind::Until, 0, std::move(pred), {}}; }
+inline Wait until(std::function<bool()> pred) {
+  return Wait{WaitKind::Until, 0, std::move(pred), {}};
+}
 /// Resume at the end of this frame, after rendering.
-inline Wait endOfFrame() { return Wait{WaitKind::EndOfFrame, 0, {}, {}}; }
+inline Wait endOfFrame() {
+  return Wait{WaitKind::EndOfFrame, 0, {}, {}};
+}
 /// Resume once the routine started as `other` has ended (at once if it already has).
-inline Wait routineEnded(RoutineHandle other) { return Wait{WaitKind::Routine, 0, {}, other}; }
+inline Wait routineEnded(RoutineHandle other) {
+  return Wait{WaitKind::Routine, 0, {}, other};
+}
 
 }  // namespace engine

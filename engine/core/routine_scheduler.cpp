@@ -67,7 +67,9 @@ bool RoutineScheduler::isRunning(RoutineHandle handle) const {
   return it != byId_.end() && !it->second->done && !it->second->cancelled;
 }
 
-std::size_t RoutineScheduler::count() const { return byId_.size(); }
+std::size_t RoutineScheduler::count() const {
+  return byId_.size();
+}
 
 void RoutineScheduler::beginWait(RoutineTask& task, Wait wait) {
   task.waitFrame = time_.frameCount();

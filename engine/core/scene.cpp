@@ -12,7 +12,9 @@ namespace engine {
 Scene::Scene(Application& app, std::string name, int buildIndex)
     : Object(std::move(name)), app_(&app), buildIndex_(buildIndex) {}
 
-Scene::~Scene() { destroyAll(); }
+Scene::~Scene() {
+  destroyAll();
+}
 
 SceneObject& Scene::createObject(std::string name, Transform* parent) {
   auto owned = std::make_unique<SceneObject>(*this, std::move(name));
@@ -45,7 +47,9 @@ std::vector<SceneObject*> Scene::rootObjects() const {
   return out;
 }
 
-SceneObject& Scene::objectOf(Transform* t) { return t->sceneObject(); }
+SceneObject& Scene::objectOf(Transform* t) {
+  return t->sceneObject();
+}
 
 SceneObject* Scene::findObject(std::string_view name, bool includeInactive) const {
   if (auto slash = name.find('/'); slash != std::string_view::npos) {
@@ -180,8 +184,10 @@ void Scene::destroyAll() {
   bulkDestroy_ = true;
   while (!roots_.empty()) {
     SceneObject& root = roots_.front()->sceneObject();
-    if (root.destroying_) roots_.erase(roots_.begin());  // torn down further up the stack
-    else destroyObjectNow(root);
+    if (root.destroying_)
+      roots_.erase(roots_.begin());  // torn down further up the stack
+    else
+      destroyObjectNow(root);
   }
   objects_.clear();
   bulkDestroy_ = false;

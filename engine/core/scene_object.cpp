@@ -57,7 +57,9 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component, TickM
   return c;
 }
 
-std::size_t SceneObject::childCount() const { return transform_->children().size(); }
+std::size_t SceneObject::childCount() const {
+  return transform_->children().size();
+}
 
 SceneObject& SceneObject::childObject(std::size_t index) const {
   return transform_->children()[index]->sceneObject();

@@ -7,7 +7,9 @@
 
 namespace engine {
 namespace {
-float safeDivide(float a, float b) { return b == 0 ? 0 : a / b; }
+float safeDivide(float a, float b) {
+  return b == 0 ? 0 : a / b;
+}
 }  // namespace
 
 const Transform::Pose& Transform::worldPose() const {
@@ -27,19 +29,25 @@ const Transform::Pose& Transform::worldPose() const {
   return cached_;
 }
 
-Vec3 Transform::position() const { return worldPose().position; }
+Vec3 Transform::position() const {
+  return worldPose().position;
+}
 
 void Transform::setPosition(Vec3 p) {
   setLocal(localPosition_, parent_ ? parent_->inverseTransformPoint(p) : p);
 }
 
-Quat Transform::rotation() const { return worldPose().rotation; }
+Quat Transform::rotation() const {
+  return worldPose().rotation;
+}
 
 void Transform::setRotation(Quat q) {
   setLocal(localRotation_, (parent_ ? parent_->rotation().inverse() * q : q).normalized());
 }
 
-Vec3 Transform::lossyScale() const { return worldPose().scale; }
+Vec3 Transform::lossyScale() const {
+  return worldPose().scale;
+}
 
 Vec3 Transform::transformPoint(Vec3 local) const {
   const Pose& p = worldPose();
@@ -126,6 +134,8 @@ void Transform::setSiblingIndex(std::size_t index) {
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), this);
 }
 
-void Transform::setAsLastSibling() { setSiblingIndex(siblings().size()); }
+void Transform::setAsLastSibling() {
+  setSiblingIndex(siblings().size());
+}
 
 }  // namespace engine

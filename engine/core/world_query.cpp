@@ -21,8 +21,7 @@ std::optional<WorldHit> pickNearest(const Application& app, const Ray& ray) {
 
 std::optional<WorldHit> sweepNearest(const Application& app, Vec3 from, Vec3 to, float radius,
                                      unsigned mask) {
-  return nearest(app,
-                 [&](const WorldQuery& world) { return world.sweep(from, to, radius, mask); });
+  return nearest(app, [&](const WorldQuery& world) { return world.sweep(from, to, radius, mask); });
 }
 
 }  // namespace engine

@@ -16,8 +16,8 @@ class SceneObject;
 struct WorldHit {
   SceneObject* object = nullptr;
   float distance = 0;  ///< along the ray, or how far the sweep got, world units
-  Vec3 point;          ///< a pick: the point under the ray; a sweep: where the sphere's centre stops
-  Vec3 normal;         ///< a sweep: the struck surface's normal, towards the sphere
+  Vec3 point;   ///< a pick: the point under the ray; a sweep: where the sphere's centre stops
+  Vec3 normal;  ///< a sweep: the struck surface's normal, towards the sphere
 };
 
 class WorldQuery {

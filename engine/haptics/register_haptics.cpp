@@ -7,16 +7,18 @@
 
 namespace engine::haptics {
 
-void Feedback::reflect(TypeInfo<Feedback>& t) { t.method("play", &Feedback::play); }
+void Feedback::reflect(TypeInfo<Feedback>& t) {
+  t.method("play", &Feedback::play);
+}
 
 void FeedbackPlayer::reflect(TypeInfo<FeedbackPlayer>& t) {
-    t.field("feedbacks", &FeedbackPlayer::feedbacks)
-        .method("PlayFeedbacks", &FeedbackPlayer::PlayFeedbacks);
-  }
+  t.field("feedbacks", &FeedbackPlayer::feedbacks)
+      .method("PlayFeedbacks", &FeedbackPlayer::PlayFeedbacks);
+}
 
 void HapticFeedback::reflect(TypeInfo<HapticFeedback>& t) {
-    t.base<Feedback>().field("type", &HapticFeedback::type);
-  }
+  t.base<Feedback>().field("type", &HapticFeedback::type);
+}
 
 }  // namespace engine::haptics
 

@@ -5,9 +5,9 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/core/world_query.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/core/screen.hpp"
 
 namespace engine {
 namespace {

@@ -7,7 +7,6 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
 
-
 namespace engine::physics2d {
 
 void CircleCollider2D::setRadius(float radius) {

@@ -9,7 +9,6 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
 
-
 namespace engine::physics2d {
 
 void EdgeCollider2D::setPoints(std::vector<Vec2> points) {

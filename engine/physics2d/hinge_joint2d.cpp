@@ -10,7 +10,6 @@
 #include "engine/physics2d/physics2d.hpp"
 #include "engine/physics2d/rigid_body2d.hpp"
 
-
 namespace engine::physics2d {
 namespace {
 using detail::kDegToRad;

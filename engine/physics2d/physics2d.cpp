@@ -35,7 +35,6 @@ namespace {
 constexpr std::size_t kMaxMessagesPerDelivery = 1u << 20;
 constexpr const char* kSettingsFile = "physics.json";
 
-
 std::uint64_t mix(std::uint64_t x) {
   x ^= x >> 30;
   x *= 0xbf58476d1ce4e5b9ull;

@@ -246,7 +246,8 @@ std::optional<WorldHit> Physics2D::sweep(Vec3 from, Vec3 to, float radius, unsig
   if (!(flatLength > 1e-6f)) return std::nullopt;
   // A circle cast needs a width; a sphere of no size still strikes what it passes through.
   const float width = std::max(radius, 1e-3f);
-  for (const CastHit2D& hit : circleCastAll(from.xy(), width, flat / flatLength, flatLength, mask)) {
+  for (const CastHit2D& hit :
+       circleCastAll(from.xy(), width, flat / flatLength, flatLength, mask)) {
     if (!hit.collider || hit.collider->isTrigger()) continue;
     // Resting on a surface and leaving it (after a bounce) strikes nothing.
     if (Vec2::dot(flat, hit.normal) >= 0) continue;

@@ -1,7 +1,6 @@
 // The 2D physics types that content files can name: what each reads from a file, the
 // methods authored events may call, and the name it is registered under.
 #include "engine/assets/reflect.hpp"
-#include "engine/physics2d/physics2d.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
@@ -16,11 +15,11 @@
 
 namespace engine::physics2d {
 
-using detail::toB2;
-using detail::kDegToRad;
-using detail::kRadToDeg;
 using detail::fromB2;
 using detail::isFinite;
+using detail::kDegToRad;
+using detail::kRadToDeg;
+using detail::toB2;
 
 void CircleCollider2D::reflect(TypeInfo<CircleCollider2D>& t) {
   t.base<Collider2D>().field("radius", &CircleCollider2D::radius_);

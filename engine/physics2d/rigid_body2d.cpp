@@ -17,7 +17,6 @@
 #include "engine/physics2d/detail/box2d_util.hpp"
 #include "engine/physics2d/physics2d.hpp"
 
-
 namespace engine::physics2d {
 namespace {
 using detail::fromB2;

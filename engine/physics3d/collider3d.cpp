@@ -12,7 +12,6 @@
 #include "engine/physics3d/rigid_body3d.hpp"
 #include "engine/physics3d/sphere_collider3d.hpp"
 
-
 namespace engine::physics3d {
 
 void Collider3D::onEnable() {

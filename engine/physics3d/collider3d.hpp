@@ -6,9 +6,9 @@
 
 #include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/plane.hpp"
 #include "engine/core/quaternion.hpp"
 #include "engine/core/vector.hpp"
-#include "engine/core/plane.hpp"
 
 namespace engine::physics3d {
 

@@ -7,10 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/plane.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/subsystem.hpp"
 #include "engine/core/vector.hpp"
-#include "engine/core/plane.hpp"
 #include "engine/core/world_query.hpp"
 
 namespace engine::physics3d {

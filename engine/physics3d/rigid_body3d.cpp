@@ -9,7 +9,6 @@
 #include "engine/physics3d/collider3d.hpp"
 #include "engine/physics3d/physics3d.hpp"
 
-
 namespace engine::physics3d {
 namespace {
 bool finite(Vec3 v) {

@@ -8,9 +8,8 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/core/transform.hpp"
 #include "engine/core/screen.hpp"
-
+#include "engine/core/transform.hpp"
 
 namespace engine {
 namespace {
@@ -39,11 +38,17 @@ struct Camera::Frame {
   Vec3 right, up, forward;
 };
 
-Camera::~Camera() { std::erase(liveCameras(), this); }
+Camera::~Camera() {
+  std::erase(liveCameras(), this);
+}
 
-void Camera::onEnable() { liveCameras().push_back(this); }
+void Camera::onEnable() {
+  liveCameras().push_back(this);
+}
 
-void Camera::onDisable() { std::erase(liveCameras(), this); }
+void Camera::onDisable() {
+  std::erase(liveCameras(), this);
+}
 
 void Camera::onCreate() {
   // Checked once the file's fields are in; the math below stays finite whatever they are.

@@ -8,8 +8,8 @@
 #include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/component.hpp"
-#include "engine/core/vector.hpp"
 #include "engine/core/plane.hpp"
+#include "engine/core/vector.hpp"
 
 namespace engine {
 

@@ -5,7 +5,6 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/draw_context.hpp"
 
-
 namespace engine::render {
 
 void LineRenderer::setPositionCount(int count) {

@@ -2,7 +2,6 @@
 
 #include "engine/assets/read_context.hpp"
 
-
 namespace engine::render {
 
 float Material::getFloat(std::string_view name, float fallback) const {

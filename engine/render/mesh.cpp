@@ -7,7 +7,6 @@
 
 #include "engine/core/log.hpp"
 
-
 namespace engine::render {
 namespace {
 constexpr float kTau = 2 * std::numbers::pi_v<float>;

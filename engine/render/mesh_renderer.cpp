@@ -4,7 +4,6 @@
 #include "engine/render/draw_context.hpp"
 #include "engine/render/matrix.hpp"
 
-
 namespace engine::render {
 
 void MeshRenderer::draw(DrawContext& ctx) {

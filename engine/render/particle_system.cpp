@@ -9,7 +9,6 @@
 #include "engine/render/detail/particle_collision.hpp"
 #include "engine/render/draw_context.hpp"
 
-
 namespace engine::render {
 namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;

@@ -2,7 +2,6 @@
 
 #include "engine/render/draw_list.hpp"
 
-
 namespace engine::render {
 void PostProcessProfile::apply(PostEffects& out, float weight) const {
   const float w = weight < 0 ? 0 : weight > 1 ? 1 : weight;

@@ -1,6 +1,5 @@
 #include "engine/render/post_process_volume.hpp"
 
-
 namespace engine::render {
 
 PostProcessProfile* PostProcessVolume::profile() {

@@ -1,11 +1,11 @@
 // The rendering types that content files can name: what each reads from a file, the
 // methods authored events may call, and the name it is registered under.
-#include "engine/assets/reflect.hpp"
-#include "engine/render/sprite.hpp"
 #include "engine/assets/read_context.hpp"
+#include "engine/assets/reflect.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/camera_blend.hpp"
@@ -22,7 +22,7 @@
 #include "engine/render/post_process_profile.hpp"
 #include "engine/render/post_process_volume.hpp"
 #include "engine/render/renderer.hpp"
-#include "engine/core/screen.hpp"
+#include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/state_driven_camera.hpp"
 #include "engine/render/trail_renderer.hpp"
@@ -57,10 +57,10 @@ void readOverride(std::optional<T>& out, const Json& j, ReadContext& ctx) {
 }  // namespace
 
 void CameraBlend::reflect(TypeInfo<CameraBlend>& t) {
-    t.field("style", &CameraBlend::style)
-        .field("seconds", &CameraBlend::seconds)
-        .field("customCurve", &CameraBlend::customCurve);
-  }
+  t.field("style", &CameraBlend::style)
+      .field("seconds", &CameraBlend::seconds)
+      .field("customCurve", &CameraBlend::customCurve);
+}
 
 void LineRenderer::reflect(TypeInfo<LineRenderer>& t) {
   t.base<Renderer>()
@@ -104,10 +104,12 @@ void Mesh::reflect(TypeInfo<Mesh>& t) {
 }
 
 void MeshRenderer::reflect(TypeInfo<MeshRenderer>& t) {
-    t.base<Renderer>().field("mesh", &MeshRenderer::mesh);
-  }
+  t.base<Renderer>().field("mesh", &MeshRenderer::mesh);
+}
 
-void SkinnedMeshRenderer::reflect(TypeInfo<SkinnedMeshRenderer>& t) { t.base<MeshRenderer>(); }
+void SkinnedMeshRenderer::reflect(TypeInfo<SkinnedMeshRenderer>& t) {
+  t.base<MeshRenderer>();
+}
 
 void ParticleSystem::reflect(TypeInfo<ParticleSystem>& t) {
   t.base<Renderer>()
@@ -144,22 +146,22 @@ void ParticleSystem::reflect(TypeInfo<ParticleSystem>& t) {
 }
 
 void ParticleBurst::reflect(TypeInfo<ParticleBurst>& t) {
-    t.field("time", &ParticleBurst::time).field("count", &ParticleBurst::count);
-  }
+  t.field("time", &ParticleBurst::time).field("count", &ParticleBurst::count);
+}
 
 void ParticleValue::reflect(TypeInfo<ParticleValue>& t) {
-    t.field("mode", &ParticleValue::mode)
-        .field("constant", &ParticleValue::constant)
-        .field("constantMin", &ParticleValue::constantMin)
-        .field("constantMax", &ParticleValue::constantMax);
-  }
+  t.field("mode", &ParticleValue::mode)
+      .field("constant", &ParticleValue::constant)
+      .field("constantMin", &ParticleValue::constantMin)
+      .field("constantMax", &ParticleValue::constantMax);
+}
 
 void ParticleColor::reflect(TypeInfo<ParticleColor>& t) {
-    t.field("mode", &ParticleColor::mode)
-        .field("color", &ParticleColor::color)
-        .field("colorMin", &ParticleColor::colorMin)
-        .field("colorMax", &ParticleColor::colorMax);
-  }
+  t.field("mode", &ParticleColor::mode)
+      .field("color", &ParticleColor::color)
+      .field("colorMin", &ParticleColor::colorMin)
+      .field("colorMax", &ParticleColor::colorMax);
+}
 
 void PostProcessProfile::reflect(TypeInfo<PostProcessProfile>& t) {
   t.custom("lensDistortion", [](PostProcessProfile& p, const Json& j,
@@ -176,49 +178,51 @@ void PostProcessProfile::reflect(TypeInfo<PostProcessProfile>& t) {
 }
 
 void LensDistortion::reflect(TypeInfo<LensDistortion>& t) {
-    t.field("active", &LensDistortion::active).field("intensity", &LensDistortion::intensity);
-  }
+  t.field("active", &LensDistortion::active).field("intensity", &LensDistortion::intensity);
+}
 
 void Vignette::reflect(TypeInfo<Vignette>& t) {
-    t.field("active", &Vignette::active)
-        .field("intensity", &Vignette::intensity)
-        .field("smoothness", &Vignette::smoothness)
-        .field("color", &Vignette::color);
-  }
+  t.field("active", &Vignette::active)
+      .field("intensity", &Vignette::intensity)
+      .field("smoothness", &Vignette::smoothness)
+      .field("color", &Vignette::color);
+}
 
 void Bloom::reflect(TypeInfo<Bloom>& t) {
-    t.field("active", &Bloom::active)
-        .field("intensity", &Bloom::intensity)
-        .field("threshold", &Bloom::threshold);
-  }
+  t.field("active", &Bloom::active)
+      .field("intensity", &Bloom::intensity)
+      .field("threshold", &Bloom::threshold);
+}
 
 void ChromaticAberration::reflect(TypeInfo<ChromaticAberration>& t) {
-    t.field("active", &ChromaticAberration::active)
-        .field("intensity", &ChromaticAberration::intensity);
-  }
+  t.field("active", &ChromaticAberration::active)
+      .field("intensity", &ChromaticAberration::intensity);
+}
 
 void ColorAdjustments::reflect(TypeInfo<ColorAdjustments>& t) {
-    t.field("active", &ColorAdjustments::active)
-        .field("postExposure", &ColorAdjustments::postExposure)
-        .field("contrast", &ColorAdjustments::contrast)
-        .field("hueShift", &ColorAdjustments::hueShift)
-        .field("saturation", &ColorAdjustments::saturation);
-  }
+  t.field("active", &ColorAdjustments::active)
+      .field("postExposure", &ColorAdjustments::postExposure)
+      .field("contrast", &ColorAdjustments::contrast)
+      .field("hueShift", &ColorAdjustments::hueShift)
+      .field("saturation", &ColorAdjustments::saturation);
+}
 
 void PostProcessVolume::reflect(TypeInfo<PostProcessVolume>& t) {
-    t.field("profile", &PostProcessVolume::shared_)
-        .field("weight", &PostProcessVolume::weight)
-        .field("priority", &PostProcessVolume::priority);
-  }
+  t.field("profile", &PostProcessVolume::shared_)
+      .field("weight", &PostProcessVolume::weight)
+      .field("priority", &PostProcessVolume::priority);
+}
 
-void Renderer::reflect(TypeInfo<Renderer>& t) { t.field("material", &Renderer::shared_); }
+void Renderer::reflect(TypeInfo<Renderer>& t) {
+  t.field("material", &Renderer::shared_);
+}
 
 void SpriteRenderer::reflect(TypeInfo<SpriteRenderer>& t) {
-    t.field("sprite", &SpriteRenderer::sprite)
-        .field("color", &SpriteRenderer::color)
-        .field("flipX", &SpriteRenderer::flipX)
-        .field("flipY", &SpriteRenderer::flipY);
-  }
+  t.field("sprite", &SpriteRenderer::sprite)
+      .field("color", &SpriteRenderer::color)
+      .field("flipX", &SpriteRenderer::flipX)
+      .field("flipY", &SpriteRenderer::flipY);
+}
 
 void StateDrivenCamera::reflect(TypeInfo<StateDrivenCamera>& t) {
   t.field("camera", &StateDrivenCamera::camera)
@@ -228,8 +232,8 @@ void StateDrivenCamera::reflect(TypeInfo<StateDrivenCamera>& t) {
 }
 
 void CameraInstruction::reflect(TypeInfo<CameraInstruction>& t) {
-    t.field("state", &CameraInstruction::state).field("camera", &CameraInstruction::camera);
-  }
+  t.field("state", &CameraInstruction::state).field("camera", &CameraInstruction::camera);
+}
 
 void TrailRenderer::reflect(TypeInfo<TrailRenderer>& t) {
   t.base<Renderer>()
@@ -243,9 +247,9 @@ void TrailRenderer::reflect(TypeInfo<TrailRenderer>& t) {
 }
 
 void VirtualCamera::reflect(TypeInfo<VirtualCamera>& t) {
-    t.field("orthographicSize", &VirtualCamera::orthographicSize)
-        .field("fieldOfView", &VirtualCamera::fieldOfView);
-  }
+  t.field("orthographicSize", &VirtualCamera::orthographicSize)
+      .field("fieldOfView", &VirtualCamera::fieldOfView);
+}
 
 }  // namespace engine::render
 

@@ -8,6 +8,7 @@
 #include "engine/core/layers.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/draw_context.hpp"
@@ -16,7 +17,6 @@
 #include "engine/render/post_process_volume.hpp"
 #include "engine/render/render_backend.hpp"
 #include "engine/render/renderer.hpp"
-#include "engine/core/screen.hpp"
 
 namespace engine::render {
 

@@ -3,7 +3,6 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/draw_context.hpp"
 
-
 namespace engine::render {
 
 void SpriteRenderer::draw(DrawContext& ctx) {

@@ -6,7 +6,6 @@
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
 
-
 namespace engine::render {
 namespace {
 // Infinite or NaN seconds would leave the camera stuck part-way; negative ones mean nothing.

@@ -6,7 +6,6 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/draw_context.hpp"
 
-
 namespace engine::render {
 
 void TrailRenderer::onEnable() {

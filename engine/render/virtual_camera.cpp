@@ -6,7 +6,6 @@
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
 
-
 namespace engine::render {
 
 CameraShot CameraShot::blend(const CameraShot& a, const CameraShot& b, float t) {

@@ -1,6 +1,5 @@
 #include "engine/widgets/button.hpp"
 
-
 namespace engine::widgets {
 
 void Button::click() {

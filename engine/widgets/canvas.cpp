@@ -3,11 +3,10 @@
 #include <cmath>
 
 #include "engine/core/application.hpp"
-#include "engine/core/transform.hpp"
 #include "engine/core/plane.hpp"
 #include "engine/core/screen.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/widgets/widget_system.hpp"
-
 
 namespace engine::widgets {
 

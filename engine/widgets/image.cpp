@@ -6,7 +6,6 @@
 
 #include "engine/widgets/widget_painter.hpp"
 
-
 namespace engine::widgets {
 namespace {
 constexpr float kTau = 2 * std::numbers::pi_v<float>;

@@ -5,7 +5,6 @@
 #include "engine/core/application.hpp"
 #include "engine/widgets/widget_system.hpp"
 
-
 namespace engine::widgets {
 
 std::string IntInputField::filter(std::string_view text) const {

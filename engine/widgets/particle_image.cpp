@@ -9,7 +9,6 @@
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/widget_painter.hpp"
 
-
 namespace engine::widgets {
 
 render::ParticleSystem* ParticleImage::particleSystem() const {

@@ -3,7 +3,6 @@
 #include "engine/core/transform.hpp"
 #include "engine/widgets/canvas.hpp"
 
-
 namespace engine::widgets {
 
 void RectTransform::setAnchoredPosition(Vec2 p) {

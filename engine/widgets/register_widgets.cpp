@@ -1,13 +1,12 @@
 // The widget types that content files can name: what each reads from a file, the
 // methods authored events may call, and the name it is registered under.
 #include "engine/assets/reflect.hpp"
-#include "engine/widgets/font.hpp"
 #include "engine/core/application.hpp"
+#include "engine/core/plane.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/particle_system.hpp"
-#include "engine/core/plane.hpp"
-#include "engine/core/screen.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/canvas_group.hpp"
@@ -28,8 +27,8 @@
 namespace engine::widgets {
 
 void Button::reflect(TypeInfo<Button>& t) {
-    t.base<Selectable>().field("onClick", &Button::onClick).method("click", &Button::click);
-  }
+  t.base<Selectable>().field("onClick", &Button::onClick).method("click", &Button::click);
+}
 
 void Canvas::reflect(TypeInfo<Canvas>& t) {
   t.field("renderMode", &Canvas::renderMode)
@@ -41,15 +40,15 @@ void Canvas::reflect(TypeInfo<Canvas>& t) {
 }
 
 void CanvasGroup::reflect(TypeInfo<CanvasGroup>& t) {
-    t.field("alpha", &CanvasGroup::alpha)
-        .field("interactable", &CanvasGroup::interactable)
-        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
-        .field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
-  }
+  t.field("alpha", &CanvasGroup::alpha)
+      .field("interactable", &CanvasGroup::interactable)
+      .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+      .field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
 
 void Graphic::reflect(TypeInfo<Graphic>& t) {
-    t.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
-  }
+  t.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
+}
 
 void Image::reflect(TypeInfo<Image>& t) {
   t.base<Graphic>()
@@ -113,17 +112,17 @@ void ScrollView::reflect(TypeInfo<ScrollView>& t) {
 }
 
 void ColorBlock::reflect(TypeInfo<ColorBlock>& t) {
-    t.field("normalColor", &ColorBlock::normalColor)
-        .field("pressedColor", &ColorBlock::pressedColor)
-        .field("disabledColor", &ColorBlock::disabledColor);
-  }
+  t.field("normalColor", &ColorBlock::normalColor)
+      .field("pressedColor", &ColorBlock::pressedColor)
+      .field("disabledColor", &ColorBlock::disabledColor);
+}
 
 void Selectable::reflect(TypeInfo<Selectable>& t) {
-    t.field("interactable", &Selectable::interactable)
-        .field("targetGraphic", &Selectable::targetGraphic)
-        .field("colors", &Selectable::colors)
-        .method("setInteractable", &Selectable::setInteractable);
-  }
+  t.field("interactable", &Selectable::interactable)
+      .field("targetGraphic", &Selectable::targetGraphic)
+      .field("colors", &Selectable::colors)
+      .method("setInteractable", &Selectable::setInteractable);
+}
 
 void Slider::reflect(TypeInfo<Slider>& t) {
   t.base<Selectable>()
@@ -153,12 +152,12 @@ void TextLabel::reflect(TypeInfo<TextLabel>& t) {
 }
 
 void Toggle::reflect(TypeInfo<Toggle>& t) {
-    t.base<Selectable>()
-        .field("isOn", &Toggle::isOn_)
-        .field("graphic", &Toggle::graphic)
-        .field("onValueChanged", &Toggle::onValueChanged)
-        .method("setIsOn", &Toggle::setIsOn);
-  }
+  t.base<Selectable>()
+      .field("isOn", &Toggle::isOn_)
+      .field("graphic", &Toggle::graphic)
+      .field("onValueChanged", &Toggle::onValueChanged)
+      .method("setIsOn", &Toggle::setIsOn);
+}
 
 }  // namespace engine::widgets
 

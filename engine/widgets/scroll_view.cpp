@@ -5,7 +5,6 @@
 
 #include "engine/core/transform.hpp"
 
-
 namespace engine::widgets {
 
 RectTransform* ScrollView::viewportOrSelf() const {

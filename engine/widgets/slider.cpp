@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace engine::widgets {
 
 float Slider::clamped(float v) const {

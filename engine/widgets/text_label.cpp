@@ -6,7 +6,6 @@
 #include "engine/widgets/font.hpp"
 #include "engine/widgets/widget_painter.hpp"
 
-
 namespace engine::widgets {
 namespace {
 // The most outline the atlas's distance spread can carry, in texels.

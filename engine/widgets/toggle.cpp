@@ -1,6 +1,5 @@
 #include "engine/widgets/toggle.hpp"
 
-
 namespace engine::widgets {
 
 void Toggle::setIsOn(bool on) {

@@ -15,12 +15,12 @@
 
 #include "engine/core/application.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/draw_context.hpp"
 #include "engine/render/render_system.hpp"
-#include "engine/core/screen.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/canvas_group.hpp"
 #include "engine/widgets/graphic.hpp"

@@ -1,7 +1,6 @@
 // The dialogue types that content files can name: what each reads from a file, the
 // methods authored events may call, and the name it is registered under.
 #include "engine/assets/reflect.hpp"
-#include "engine/yarn/yarn_program.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
@@ -37,8 +36,8 @@ void DialogueRunner::reflect(TypeInfo<DialogueRunner>& t) {
 }
 
 void InMemoryVariableStorage::reflect(TypeInfo<InMemoryVariableStorage>& t) {
-    t.method("Clear", &InMemoryVariableStorage::Clear);
-  }
+  t.method("Clear", &InMemoryVariableStorage::Clear);
+}
 
 }  // namespace engine::yarn
 

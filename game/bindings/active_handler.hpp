@@ -9,8 +9,8 @@
 #include "engine/core/routine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "game/bindings/animation_coroutine.hpp"
-#include "game/variables/bool_reference.hpp"
 #include "game/bindings/reference_behaviour.hpp"
+#include "game/variables/bool_reference.hpp"
 
 namespace common::variables {
 

@@ -4,10 +4,10 @@
 #include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/authored_event.hpp"
 #include "engine/core/ref.hpp"
+#include "game/bindings/reference_behaviour.hpp"
 #include "game/variables/empty_scriptable_object.hpp"
 #include "game/variables/empty_scriptable_object_reference.hpp"
 #include "game/variables/empty_scriptable_object_variable.hpp"
-#include "game/bindings/reference_behaviour.hpp"
 
 namespace common::variables {
 

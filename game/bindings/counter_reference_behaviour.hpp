@@ -9,8 +9,8 @@
 #include "engine/core/ref.hpp"
 #include "engine/tween/tween.hpp"
 #include "engine/widgets/text_label.hpp"
-#include "game/variables/int_reference.hpp"
 #include "game/bindings/reference_behaviour.hpp"
+#include "game/variables/int_reference.hpp"
 
 namespace common::variables {
 

@@ -5,8 +5,8 @@
 #include "engine/core/authored_event.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
-#include "game/variables/bool_reference.hpp"
 #include "game/bindings/event_object.hpp"
+#include "game/variables/bool_reference.hpp"
 
 namespace common::variables {
 

@@ -5,8 +5,8 @@
 #include "engine/core/ref.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/widgets/image.hpp"
-#include "game/displays/detail/display_report.hpp"
 #include "game/bindings/reference_behaviour.hpp"
+#include "game/displays/detail/display_report.hpp"
 #include "game/variables/sprite_reference.hpp"
 
 namespace common::variables {

@@ -65,11 +65,11 @@ namespace cv = common::variables;
 namespace common::variables {
 
 void ActiveHandler::reflect(engine::TypeInfo<ActiveHandler>& t) {
-    t.base<ReferenceBehaviour<bool, BoolVariable, BoolReference>>()
-        .field("_target", &ActiveHandler::_target)
-        .field("_showAnimation", &ActiveHandler::_showAnimation)
-        .field("_hideAnimation", &ActiveHandler::_hideAnimation);
-  }
+  t.base<ReferenceBehaviour<bool, BoolVariable, BoolReference>>()
+      .field("_target", &ActiveHandler::_target)
+      .field("_showAnimation", &ActiveHandler::_showAnimation)
+      .field("_hideAnimation", &ActiveHandler::_hideAnimation);
+}
 
 void AnimationCoroutine::reflect(engine::TypeInfo<AnimationCoroutine>& t) {
   t.field("_type", &AnimationCoroutine::_type)
@@ -85,9 +85,9 @@ void AnimationCoroutine::reflect(engine::TypeInfo<AnimationCoroutine>& t) {
 }
 
 void AnimationEventRepeater::reflect(engine::TypeInfo<AnimationEventRepeater>& t) {
-    t.field("onAnimationEvent", &AnimationEventRepeater::onAnimationEvent)
-        .method<std::string>("RepeatAnimationEvent", &AnimationEventRepeater::RepeatAnimationEvent);
-  }
+  t.field("onAnimationEvent", &AnimationEventRepeater::onAnimationEvent)
+      .method<std::string>("RepeatAnimationEvent", &AnimationEventRepeater::RepeatAnimationEvent);
+}
 
 void AnimatorParameterController::Parameter::reflect(engine::TypeInfo<Parameter>& t) {
   t.field("_parameterName", &Parameter::_parameterName)
@@ -98,155 +98,156 @@ void AnimatorParameterController::Parameter::reflect(engine::TypeInfo<Parameter>
 }
 
 void AnimatorParameterController::reflect(engine::TypeInfo<AnimatorParameterController>& t) {
-    t.field("_animator", &AnimatorParameterController::_animator)
-        .field("_parameters", &AnimatorParameterController::_parameters);
-  }
+  t.field("_animator", &AnimatorParameterController::_animator)
+      .field("_parameters", &AnimatorParameterController::_parameters);
+}
 
 void ApplyRandomStringToTMP::reflect(engine::TypeInfo<ApplyRandomStringToTMP>& t) {
-    t.field("_texts", &ApplyRandomStringToTMP::_texts)
-        .field("_strings", &ApplyRandomStringToTMP::_strings)
-        .field("_previousIndex", &ApplyRandomStringToTMP::_previousIndex)
-        .method("ChangeText", &ApplyRandomStringToTMP::ChangeText);
-  }
+  t.field("_texts", &ApplyRandomStringToTMP::_texts)
+      .field("_strings", &ApplyRandomStringToTMP::_strings)
+      .field("_previousIndex", &ApplyRandomStringToTMP::_previousIndex)
+      .method("ChangeText", &ApplyRandomStringToTMP::ChangeText);
+}
 
 void BoolChangeEvent::reflect(engine::TypeInfo<BoolChangeEvent>& t) {
-    t.field("_variable", &BoolChangeEvent::_variable)
-        .field("_onChange", &BoolChangeEvent::_onChange)
-        .field("_onValueChangedToTrue", &BoolChangeEvent::_onValueChangedToTrue)
-        .field("_onValueChangedToFalse", &BoolChangeEvent::_onValueChangedToFalse);
-  }
+  t.field("_variable", &BoolChangeEvent::_variable)
+      .field("_onChange", &BoolChangeEvent::_onChange)
+      .field("_onValueChangedToTrue", &BoolChangeEvent::_onValueChangedToTrue)
+      .field("_onValueChangedToFalse", &BoolChangeEvent::_onValueChangedToFalse);
+}
 
 void CompareVariableObject::reflect(engine::TypeInfo<CompareVariableObject>& t) {
-    t.base<ReferenceBehaviour<engine::Ref<EmptyScriptableObject>, EmptyScriptableObjectVariable,
-                              EmptyScriptableObjectReference>>()
-        .field("_compareTo", &CompareVariableObject::_compareTo)
-        .field("_onEquals", &CompareVariableObject::_onEquals)
-        .field("_onNotEquals", &CompareVariableObject::_onNotEquals);
-  }
+  t.base<ReferenceBehaviour<engine::Ref<EmptyScriptableObject>, EmptyScriptableObjectVariable,
+                            EmptyScriptableObjectReference>>()
+      .field("_compareTo", &CompareVariableObject::_compareTo)
+      .field("_onEquals", &CompareVariableObject::_onEquals)
+      .field("_onNotEquals", &CompareVariableObject::_onNotEquals);
+}
 
 void CounterReferenceBehaviour::reflect(engine::TypeInfo<CounterReferenceBehaviour>& t) {
-    t.base<ReferenceBehaviour<std::int32_t, IntVariable, IntReference>>()
-        .field("_text", &CounterReferenceBehaviour::_text)
-        .field("_format", &CounterReferenceBehaviour::_format)
-        .field("_animationTimeByDifference", &CounterReferenceBehaviour::_animationTimeByDifference)
-        .field("_minValue", &CounterReferenceBehaviour::_minValue)
-        .field("_currentValue", &CounterReferenceBehaviour::_currentValue);
-  }
+  t.base<ReferenceBehaviour<std::int32_t, IntVariable, IntReference>>()
+      .field("_text", &CounterReferenceBehaviour::_text)
+      .field("_format", &CounterReferenceBehaviour::_format)
+      .field("_animationTimeByDifference", &CounterReferenceBehaviour::_animationTimeByDifference)
+      .field("_minValue", &CounterReferenceBehaviour::_minValue)
+      .field("_currentValue", &CounterReferenceBehaviour::_currentValue);
+}
 
 void EventObject::reflect(engine::TypeInfo<EventObject>& t) {
-    t.method("Invoke", &EventObject::Invoke);
-  }
+  t.method("Invoke", &EventObject::Invoke);
+}
 
 void EventSubscriber::reflect(engine::TypeInfo<EventSubscriber>& t) {
-    t.field("_eventObject", &EventSubscriber::_eventObject)
-        .field("_response", &EventSubscriber::_response)
-        .field("_useCondition", &EventSubscriber::_useCondition)
-        .field("_condition", &EventSubscriber::_condition);
-  }
+  t.field("_eventObject", &EventSubscriber::_eventObject)
+      .field("_response", &EventSubscriber::_response)
+      .field("_useCondition", &EventSubscriber::_useCondition)
+      .field("_condition", &EventSubscriber::_condition);
+}
 
 void ExposeCollisionEvents::reflect(engine::TypeInfo<ExposeCollisionEvents>& t) {
-    t.field("_layerMask", &ExposeCollisionEvents::_layerMask)
-        .field("_onCollisionEnter", &ExposeCollisionEvents::_onCollisionEnter)
-        .field("_onCollisionExit", &ExposeCollisionEvents::_onCollisionExit);
-  }
+  t.field("_layerMask", &ExposeCollisionEvents::_layerMask)
+      .field("_onCollisionEnter", &ExposeCollisionEvents::_onCollisionEnter)
+      .field("_onCollisionExit", &ExposeCollisionEvents::_onCollisionExit);
+}
 
 void ExposeTriggerEvents::reflect(engine::TypeInfo<ExposeTriggerEvents>& t) {
-    t.field("_layerMask", &ExposeTriggerEvents::_layerMask)
-        .field("_onTriggerEnter", &ExposeTriggerEvents::_onTriggerEnter)
-        .field("_onTriggerExit", &ExposeTriggerEvents::_onTriggerExit);
-  }
+  t.field("_layerMask", &ExposeTriggerEvents::_layerMask)
+      .field("_onTriggerEnter", &ExposeTriggerEvents::_onTriggerEnter)
+      .field("_onTriggerExit", &ExposeTriggerEvents::_onTriggerExit);
+}
 
 void ExposeLifecycleEvents::reflect(engine::TypeInfo<ExposeLifecycleEvents>& t) {
-    t.field("_onAwake", &ExposeLifecycleEvents::_onAwake)
-        .field("_onStart", &ExposeLifecycleEvents::_onStart)
-        .field("_onDestroy", &ExposeLifecycleEvents::_onDestroy)
-        .field("_onEnable", &ExposeLifecycleEvents::_onEnable)
-        .field("_onDisable", &ExposeLifecycleEvents::_onDisable);
-  }
+  t.field("_onAwake", &ExposeLifecycleEvents::_onAwake)
+      .field("_onStart", &ExposeLifecycleEvents::_onStart)
+      .field("_onDestroy", &ExposeLifecycleEvents::_onDestroy)
+      .field("_onEnable", &ExposeLifecycleEvents::_onEnable)
+      .field("_onDisable", &ExposeLifecycleEvents::_onDisable);
+}
 
 void ImageReferenceBehaviour::reflect(engine::TypeInfo<ImageReferenceBehaviour>& t) {
-    t.base<Base>().field("_image", &ImageReferenceBehaviour::_image);
-  }
+  t.base<Base>().field("_image", &ImageReferenceBehaviour::_image);
+}
 
 void IntInputFieldSetter::reflect(engine::TypeInfo<IntInputFieldSetter>& t) {
-    t.field("_intVariable", &IntInputFieldSetter::_intVariable)
-        .field("_inputField", &IntInputFieldSetter::_inputField)
-        .field("_minValue", &IntInputFieldSetter::_minValue)
-        .field("_maxValue", &IntInputFieldSetter::_maxValue);
-  }
+  t.field("_intVariable", &IntInputFieldSetter::_intVariable)
+      .field("_inputField", &IntInputFieldSetter::_inputField)
+      .field("_minValue", &IntInputFieldSetter::_minValue)
+      .field("_maxValue", &IntInputFieldSetter::_maxValue);
+}
 
 void LegacyAnimationController::reflect(engine::TypeInfo<LegacyAnimationController>& t) {
-    t.field("_animation", &LegacyAnimationController::_animation)
-        .field("_playOffsetAnimationAutomatically",
-               &LegacyAnimationController::_playOffsetAnimationAutomatically)
-        .field("_offset", &LegacyAnimationController::_offset)
-        .field("_canBePaused", &LegacyAnimationController::_canBePaused)
-        .method("PauseAnimation", &LegacyAnimationController::PauseAnimation);
-  }
+  t.field("_animation", &LegacyAnimationController::_animation)
+      .field("_playOffsetAnimationAutomatically",
+             &LegacyAnimationController::_playOffsetAnimationAutomatically)
+      .field("_offset", &LegacyAnimationController::_offset)
+      .field("_canBePaused", &LegacyAnimationController::_canBePaused)
+      .method("PauseAnimation", &LegacyAnimationController::PauseAnimation);
+}
 
 void IntTextReferenceBehaviour::reflect(engine::TypeInfo<IntTextReferenceBehaviour>& t) {
-    t.base<TextReferenceBehaviour<std::int32_t, IntVariable, IntReference>>();
-  }
+  t.base<TextReferenceBehaviour<std::int32_t, IntVariable, IntReference>>();
+}
 
 void FloatTextReferenceBehaviour::reflect(engine::TypeInfo<FloatTextReferenceBehaviour>& t) {
-    t.base<TextReferenceBehaviour<float, FloatVariable, FloatReference>>();
-  }
+  t.base<TextReferenceBehaviour<float, FloatVariable, FloatReference>>();
+}
 
 void StringTextReferenceBehaviour::reflect(engine::TypeInfo<StringTextReferenceBehaviour>& t) {
-    t.base<TextReferenceBehaviour<std::optional<std::string>, StringVariable, StringReference>>();
-  }
+  t.base<TextReferenceBehaviour<std::optional<std::string>, StringVariable, StringReference>>();
+}
 
 void ToggleBoolReference::reflect(engine::TypeInfo<ToggleBoolReference>& t) {
-    t.base<ReferenceBehaviour<bool, BoolVariable, BoolReference>>()
-        .field("_toggle", &ToggleBoolReference::_toggle)
-        .field("_image", &ToggleBoolReference::_image)
-        .field("_isOnSprite", &ToggleBoolReference::_isOnSprite)
-        .field("_isOffSprite", &ToggleBoolReference::_isOffSprite);
-  }
+  t.base<ReferenceBehaviour<bool, BoolVariable, BoolReference>>()
+      .field("_toggle", &ToggleBoolReference::_toggle)
+      .field("_image", &ToggleBoolReference::_image)
+      .field("_isOnSprite", &ToggleBoolReference::_isOnSprite)
+      .field("_isOffSprite", &ToggleBoolReference::_isOffSprite);
+}
 
 void TransformVariableSetter::reflect(engine::TypeInfo<TransformVariableSetter>& t) {
   t.field("_variable", &TransformVariableSetter::_variable);
 }
 
 void IntVariableChangeEvent::reflect(engine::TypeInfo<IntVariableChangeEvent>& t) {
-    t.base<VariableChangeEvent<std::int32_t>>();
-  }
+  t.base<VariableChangeEvent<std::int32_t>>();
+}
 
 void FloatVariableChangeEvent::reflect(engine::TypeInfo<FloatVariableChangeEvent>& t) {
-    t.base<VariableChangeEvent<float>>();
-  }
+  t.base<VariableChangeEvent<float>>();
+}
 
 void StringVariableChangeEvent::reflect(engine::TypeInfo<StringVariableChangeEvent>& t) {
-    t.base<VariableChangeEvent<std::optional<std::string>>>();
-  }
+  t.base<VariableChangeEvent<std::optional<std::string>>>();
+}
 
 void BoolVariableChangeEvent::reflect(engine::TypeInfo<BoolVariableChangeEvent>& t) {
-    t.base<VariableChangeEvent<bool>>();
-  }
+  t.base<VariableChangeEvent<bool>>();
+}
 
 void ColorVariableChangeEvent::reflect(engine::TypeInfo<ColorVariableChangeEvent>& t) {
-    t.base<VariableChangeEvent<engine::Color>>();
-  }
+  t.base<VariableChangeEvent<engine::Color>>();
+}
 
 void Vector3VariableChangeEvent::reflect(engine::TypeInfo<Vector3VariableChangeEvent>& t) {
-    t.base<VariableChangeEvent<engine::Vec3>>();
-  }
+  t.base<VariableChangeEvent<engine::Vec3>>();
+}
 
 void TransformVariableChangeEvent::reflect(engine::TypeInfo<TransformVariableChangeEvent>& t) {
-    t.base<VariableChangeEvent<engine::Ref<engine::Transform>>>();
-  }
+  t.base<VariableChangeEvent<engine::Ref<engine::Transform>>>();
+}
 
 void CameraVariableChangeEvent::reflect(engine::TypeInfo<CameraVariableChangeEvent>& t) {
-    t.base<VariableChangeEvent<engine::Ref<engine::Camera>>>();
-  }
+  t.base<VariableChangeEvent<engine::Ref<engine::Camera>>>();
+}
 
 void SpriteVariableChangeEvent::reflect(engine::TypeInfo<SpriteVariableChangeEvent>& t) {
-    t.base<VariableChangeEvent<engine::Ref<engine::render::Sprite>>>();
-  }
+  t.base<VariableChangeEvent<engine::Ref<engine::render::Sprite>>>();
+}
 
-void EmptyScriptableObjectVariableChangeEvent::reflect(engine::TypeInfo<EmptyScriptableObjectVariableChangeEvent>& t) {
-    t.base<VariableChangeEvent<engine::Ref<EmptyScriptableObject>>>();
-  }
+void EmptyScriptableObjectVariableChangeEvent::reflect(
+    engine::TypeInfo<EmptyScriptableObjectVariableChangeEvent>& t) {
+  t.base<VariableChangeEvent<engine::Ref<EmptyScriptableObject>>>();
+}
 
 }  // namespace common::variables
 
@@ -269,7 +270,8 @@ void registerBindingTypes(engine::TypeRegistry& registry) {
   registry.add<cv::TransformVariableChangeEvent>("TransformVariableChangeEvent");
   registry.add<cv::CameraVariableChangeEvent>("CameraVariableChangeEvent");
   registry.add<cv::SpriteVariableChangeEvent>("SpriteVariableChangeEvent");
-  registry.add<cv::EmptyScriptableObjectVariableChangeEvent>("EmptyScriptableObjectVariableChangeEvent");
+  registry.add<cv::EmptyScriptableObjectVariableChangeEvent>(
+      "EmptyScriptableObjectVariableChangeEvent");
   registry.add<cv::BoolChangeEvent>("BoolChangeEvent");
   registry.add<cv::CompareVariableObject>("CompareVariableObject");
   registry.add<cv::ExposeLifecycleEvents>("ExposeLifecycleEvents");

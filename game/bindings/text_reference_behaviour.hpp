@@ -7,10 +7,10 @@
 
 #include "engine/core/ref.hpp"
 #include "engine/widgets/text_label.hpp"
+#include "game/bindings/reference_behaviour.hpp"
 #include "game/variables/detail/plain_text.hpp"
 #include "game/variables/float_reference.hpp"
 #include "game/variables/int_reference.hpp"
-#include "game/bindings/reference_behaviour.hpp"
 #include "game/variables/string_reference.hpp"
 
 namespace common::variables {

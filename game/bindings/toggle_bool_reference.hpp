@@ -5,8 +5,8 @@
 #include "engine/render/sprite.hpp"
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/toggle.hpp"
-#include "game/variables/bool_reference.hpp"
 #include "game/bindings/reference_behaviour.hpp"
+#include "game/variables/bool_reference.hpp"
 
 namespace common::variables {
 

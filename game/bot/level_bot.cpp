@@ -7,8 +7,6 @@
 
 #include "game/bot/level_bot.hpp"
 
-#include "game/bot/widget_press.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -17,26 +15,27 @@
 #include "engine/core/application.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics2d/circle_collider2d.hpp"
 #include "engine/physics2d/physics2d.hpp"
 #include "engine/physics2d/rigid_body2d.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/core/screen.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/graphic.hpp"
 #include "engine/widgets/widget_system.hpp"
 #include "game/bot/bot_aim.hpp"
+#include "game/bot/widget_press.hpp"
 #include "game/gameplay/enemy_controller.hpp"
 #include "game/gameplay/entity_visuals.hpp"
-#include "game/utility/extensions.hpp"
 #include "game/gameplay/game_manager.hpp"
 #include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/player_input.hpp"
 #include "game/gameplay/room.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "game/utility/extensions.hpp"
 
 namespace project::bot {
 
@@ -93,7 +92,6 @@ bool insideView(const engine::Camera& camera, Vec2 world) {
   return s.x >= w * kViewMargin && s.x <= w * (1 - kViewMargin) && s.y >= h * kViewMargin &&
          s.y <= h * (1 - kViewMargin);
 }
-
 
 }  // namespace
 

@@ -19,15 +19,10 @@ LevelRunner::LevelRunner(engine::Application& app, LevelRunOptions options)
 nlohmann::json LevelRunner::toJson(const std::vector<LevelReport>& reports) {
   nlohmann::json out = nlohmann::json::array();
   for (const LevelReport& r : reports) {
-    nlohmann::json level = {{"buildIndex", r.buildIndex},
-                   {"scene", r.scene},
-                   {"won", r.won},
-                   {"gameSeconds", r.gameSeconds},
-                   {"dashes", r.dashes},
-                   {"slashes", r.slashes},
-                   {"enemiesKilled", r.enemiesKilled},
-                   {"frames", r.frames},
-                   {"wallSeconds", r.wallSeconds}};
+    nlohmann::json level = {
+        {"buildIndex", r.buildIndex},       {"scene", r.scene},   {"won", r.won},
+        {"gameSeconds", r.gameSeconds},     {"dashes", r.dashes}, {"slashes", r.slashes},
+        {"enemiesKilled", r.enemiesKilled}, {"frames", r.frames}, {"wallSeconds", r.wallSeconds}};
     if (r.level > 0) level["level"] = r.level;
     if (r.coins) level["coins"] = *r.coins;
     if (!r.skin.empty()) level["skin"] = r.skin;

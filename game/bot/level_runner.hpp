@@ -29,9 +29,9 @@ struct LevelReport {
   int enemiesKilled = 0;
   long frames = 0;
   double wallSeconds = 0;
-  int level = 0;                   ///< the level's number in the game (0: played as a scene)
-  std::optional<int> coins;        ///< the balance after the level (a run of the whole game)
-  std::string skin;                ///< the skin worn in it (a run of the whole game)
+  int level = 0;             ///< the level's number in the game (0: played as a scene)
+  std::optional<int> coins;  ///< the balance after the level (a run of the whole game)
+  std::string skin;          ///< the skin worn in it (a run of the whole game)
 };
 
 struct LevelRunOptions {

@@ -1,7 +1,6 @@
 // The chat and Yarn bridge types that content files can name: what each reads from a file, the
 // methods authored events may call, and the name it is registered under.
 #include "engine/assets/reflect.hpp"
-#include "engine/yarn/object_command.hpp"
 #include "engine/assets/resources.hpp"
 #include "engine/assets/scene_reader.hpp"
 #include "engine/assets/template.hpp"
@@ -107,25 +106,26 @@ void CustomVariableStorage::reflect(engine::TypeInfo<CustomVariableStorage>& t) 
 }
 
 void DialogueRunnerReference::reflect(engine::TypeInfo<DialogueRunnerReference>& t) {
-    t.base<common::variables::Reference<engine::Ref<engine::yarn::DialogueRunner>,
-                                        DialogueRunnerVariable>>();
-  }
+  t.base<common::variables::Reference<engine::Ref<engine::yarn::DialogueRunner>,
+                                      DialogueRunnerVariable>>();
+}
 
 void DialogueRunnerVariable::reflect(engine::TypeInfo<DialogueRunnerVariable>& t) {
-    t.base<common::variables::Variable<engine::Ref<engine::yarn::DialogueRunner>>>();
-  }
+  t.base<common::variables::Variable<engine::Ref<engine::yarn::DialogueRunner>>>();
+}
 
-void DialogueRunnerVariableChangeEvent::reflect(engine::TypeInfo<DialogueRunnerVariableChangeEvent>& t) {
-    t.base<common::variables::VariableChangeEvent<engine::Ref<engine::yarn::DialogueRunner>>>();
-  }
+void DialogueRunnerVariableChangeEvent::reflect(
+    engine::TypeInfo<DialogueRunnerVariableChangeEvent>& t) {
+  t.base<common::variables::VariableChangeEvent<engine::Ref<engine::yarn::DialogueRunner>>>();
+}
 
 void RoundedBox::reflect(engine::TypeInfo<RoundedBox>& t) {
-    t.base<engine::widgets::Graphic>().field("radius", &RoundedBox::radius);
-  }
+  t.base<engine::widgets::Graphic>().field("radius", &RoundedBox::radius);
+}
 
 void TypingPulse::reflect(engine::TypeInfo<TypingPulse>& t) {
-    t.field("minAlpha", &TypingPulse::minAlpha).field("halfPeriod", &TypingPulse::halfPeriod);
-  }
+  t.field("minAlpha", &TypingPulse::minAlpha).field("halfPeriod", &TypingPulse::halfPeriod);
+}
 
 void TypingSkip::reflect(engine::TypeInfo<TypingSkip>& t) {
   t.field("speed", &TypingSkip::speed)
@@ -153,9 +153,9 @@ void YarnOutcomeController::reflect(engine::TypeInfo<YarnOutcomeController>& t) 
 }
 
 void YarnProgramReference::reflect(engine::TypeInfo<YarnProgramReference>& t) {
-    t.base<common::variables::Reference<engine::Ref<engine::yarn::YarnProgram>,
-                                        YarnProgramVariable>>();
-  }
+  t.base<
+      common::variables::Reference<engine::Ref<engine::yarn::YarnProgram>, YarnProgramVariable>>();
+}
 
 void YarnProgramSwitcher::reflect(engine::TypeInfo<YarnProgramSwitcher>& t) {
   t.base<ReferenceBehaviour>()
@@ -164,12 +164,12 @@ void YarnProgramSwitcher::reflect(engine::TypeInfo<YarnProgramSwitcher>& t) {
 }
 
 void YarnProgramVariable::reflect(engine::TypeInfo<YarnProgramVariable>& t) {
-    t.base<common::variables::Variable<engine::Ref<engine::yarn::YarnProgram>>>();
-  }
+  t.base<common::variables::Variable<engine::Ref<engine::yarn::YarnProgram>>>();
+}
 
 void YarnProgramVariableChangeEvent::reflect(engine::TypeInfo<YarnProgramVariableChangeEvent>& t) {
-    t.base<common::variables::VariableChangeEvent<engine::Ref<engine::yarn::YarnProgram>>>();
-  }
+  t.base<common::variables::VariableChangeEvent<engine::Ref<engine::yarn::YarnProgram>>>();
+}
 
 }  // namespace project::dialogue
 

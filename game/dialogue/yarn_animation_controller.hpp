@@ -8,8 +8,8 @@
 #include "engine/anim/animator.hpp"
 #include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/ref.hpp"
-#include "game/dialogue/dialogue_runner_reference.hpp"
 #include "game/bindings/reference_behaviour.hpp"
+#include "game/dialogue/dialogue_runner_reference.hpp"
 
 namespace project::dialogue {
 

@@ -4,9 +4,9 @@
 #include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/yarn/dialogue_runner.hpp"
+#include "game/bindings/reference_behaviour.hpp"
 #include "game/dialogue/dialogue_runner_variable.hpp"
 #include "game/dialogue/yarn_program_reference.hpp"
-#include "game/bindings/reference_behaviour.hpp"
 
 namespace project::dialogue {
 

@@ -3,8 +3,8 @@
 
 #include "engine/core/ref.hpp"
 #include "engine/yarn/yarn_program.hpp"
-#include "game/variables/variable.hpp"
 #include "game/bindings/variable_change_event.hpp"
+#include "game/variables/variable.hpp"
 
 namespace project::dialogue {
 

@@ -65,30 +65,34 @@ namespace cv = common::variables;
 namespace common::variables {
 
 void FillBar::reflect(engine::TypeInfo<FillBar>& t) {
-    t.field("_fillImage", &FillBar::_fillImage)
-        .method<float>("SetFill", &FillBar::SetFill)
-        .method<float>("SetFillImmediate", &FillBar::SetFillImmediate);
-  }
+  t.field("_fillImage", &FillBar::_fillImage)
+      .method<float>("SetFill", &FillBar::SetFill)
+      .method<float>("SetFillImmediate", &FillBar::SetFillImmediate);
+}
 
-void IntDisplay::reflect(engine::TypeInfo<IntDisplay>& t) { t.base<VariableDisplay<std::int32_t>>(); }
+void IntDisplay::reflect(engine::TypeInfo<IntDisplay>& t) {
+  t.base<VariableDisplay<std::int32_t>>();
+}
 
 void PositionBar::reflect(engine::TypeInfo<PositionBar>& t) {
-    t.field("_marker", &PositionBar::_marker)
-        .method<float>("SetMarkerPosition", &PositionBar::SetMarkerPosition);
-  }
+  t.field("_marker", &PositionBar::_marker)
+      .method<float>("SetMarkerPosition", &PositionBar::SetMarkerPosition);
+}
 
 void StringDisplay::reflect(engine::TypeInfo<StringDisplay>& t) {
-    t.base<VariableDisplay<std::optional<std::string>>>();
-  }
+  t.base<VariableDisplay<std::optional<std::string>>>();
+}
 
-void TimeDisplay::reflect(engine::TypeInfo<TimeDisplay>& t) { t.base<VariableDisplay<float>>(); }
+void TimeDisplay::reflect(engine::TypeInfo<TimeDisplay>& t) {
+  t.base<VariableDisplay<float>>();
+}
 
 void XOutOfYDisplay::reflect(engine::TypeInfo<XOutOfYDisplay>& t) {
-    t.field("_x", &XOutOfYDisplay::_x)
-        .field("_y", &XOutOfYDisplay::_y)
-        .field("_textfield", &XOutOfYDisplay::_textfield)
-        .field("sizePercentOfLastPart", &XOutOfYDisplay::sizePercentOfLastPart);
-  }
+  t.field("_x", &XOutOfYDisplay::_x)
+      .field("_y", &XOutOfYDisplay::_y)
+      .field("_textfield", &XOutOfYDisplay::_textfield)
+      .field("sizePercentOfLastPart", &XOutOfYDisplay::sizePercentOfLastPart);
+}
 
 }  // namespace common::variables
 

@@ -61,21 +61,21 @@ void ScreenShake::reflect(engine::TypeInfo<ScreenShake>& t) {
 namespace common::feedbacks::haptics {
 
 void HapticEvent::reflect(engine::TypeInfo<HapticEvent>& t) {
-    t.base<EventObject>()
-        .field("_type", &HapticEvent::_type)
-        .method("InvokeType", &HapticEvent::InvokeType);
-  }
+  t.base<EventObject>()
+      .field("_type", &HapticEvent::_type)
+      .method("InvokeType", &HapticEvent::InvokeType);
+}
 
 void HapticsManager::reflect(engine::TypeInfo<HapticsManager>& t) {
-    t.field("_feedbacks", &HapticsManager::_feedbacks)
-        .field("_playHapticEvent", &HapticsManager::_playHapticEvent)
-        .field("_hapticsFeedback", &HapticsManager::_hapticsFeedback);
-  }
+  t.field("_feedbacks", &HapticsManager::_feedbacks)
+      .field("_playHapticEvent", &HapticsManager::_playHapticEvent)
+      .field("_hapticsFeedback", &HapticsManager::_hapticsFeedback);
+}
 
 void SetHapticsEnabled::reflect(engine::TypeInfo<SetHapticsEnabled>& t) {
-    t.base<ReferenceBehaviour<bool, common::variables::BoolVariable,
-                              common::variables::BoolReference>>();
-  }
+  t.base<ReferenceBehaviour<bool, common::variables::BoolVariable,
+                            common::variables::BoolReference>>();
+}
 
 }  // namespace common::feedbacks::haptics
 

@@ -1,9 +1,9 @@
 /// Binds the game's haptics setting to the global haptics switch.
 #pragma once
 
+#include "game/bindings/reference_behaviour.hpp"
 #include "game/variables/bool_reference.hpp"
 #include "game/variables/bool_variable.hpp"
-#include "game/bindings/reference_behaviour.hpp"
 
 namespace common::feedbacks::haptics {
 

@@ -8,8 +8,8 @@
 #include "engine/physics2d/rigid_body2d.hpp"
 #include "game/gameplay/enemy_controller.hpp"
 #include "game/gameplay/entity_visuals.hpp"
-#include "game/utility/extensions.hpp"
 #include "game/gameplay/player_controller.hpp"
+#include "game/utility/extensions.hpp"
 
 namespace project {
 

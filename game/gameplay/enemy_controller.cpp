@@ -23,13 +23,13 @@
 #include "game/gameplay/enemy_ai.hpp"
 #include "game/gameplay/enemy_manager.hpp"
 #include "game/gameplay/entity_visuals.hpp"
-#include "game/utility/extensions.hpp"
 #include "game/gameplay/game_manager.hpp"
 #include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/player_visuals.hpp"
 #include "game/gameplay/room.hpp"
 #include "game/gameplay/wait_and_do.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "game/utility/extensions.hpp"
 
 namespace project {
 
@@ -55,9 +55,13 @@ void EnemyController::Accessory::init() {
   mr = go ? go->getComponent<engine::render::MeshRenderer>() : nullptr;
 }
 
-Room* EnemyController::room() const { return room_.get(); }
+Room* EnemyController::room() const {
+  return room_.get();
+}
 
-void EnemyController::setRoom(Room* room) { room_ = room; }
+void EnemyController::setRoom(Room* room) {
+  room_ = room;
+}
 
 void EnemyController::onCreate() {
   spawningLayer = engine::Layers::nameToLayer("Spawning");

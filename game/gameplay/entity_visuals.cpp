@@ -21,8 +21,8 @@
 #include "engine/widgets/graphic.hpp"
 #include "engine/widgets/image.hpp"
 #include "game/gameplay/enemy_ai.hpp"
-#include "game/utility/extensions.hpp"
 #include "game/gameplay/wait_and_do.hpp"
+#include "game/utility/extensions.hpp"
 
 namespace project {
 

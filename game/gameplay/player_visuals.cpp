@@ -14,8 +14,8 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/render/trail_renderer.hpp"
 #include "game/gameplay/entity_visuals.hpp"
-#include "game/utility/extensions.hpp"
 #include "game/gameplay/player_controller.hpp"
+#include "game/utility/extensions.hpp"
 
 namespace project {
 

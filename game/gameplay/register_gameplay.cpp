@@ -1,8 +1,8 @@
 // The gameplay and prop types that content files can name: what each reads from a file, the
 // methods authored events may call, and the name it is registered under.
-#include "engine/assets/reflect.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/assets/asset_database.hpp"
+#include "engine/assets/reflect.hpp"
 #include "engine/assets/scene_reader.hpp"
 #include "engine/assets/template.hpp"
 #include "engine/core/application.hpp"
@@ -44,7 +44,6 @@
 #include "game/gameplay/enemy_controller.hpp"
 #include "game/gameplay/enemy_manager.hpp"
 #include "game/gameplay/entity_visuals.hpp"
-#include "game/utility/extensions.hpp"
 #include "game/gameplay/follow_target.hpp"
 #include "game/gameplay/game_manager.hpp"
 #include "game/gameplay/hinge_controller.hpp"
@@ -59,14 +58,15 @@
 #include "game/gameplay/wait_and_do.hpp"
 #include "game/services/in_game_analytics.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "game/utility/extensions.hpp"
 #include "game/variables/camera_variable.hpp"
 #include "game/variables/float_variable.hpp"
 #include "game/variables/int_variable.hpp"
 #include "game/variables/transform_variable.hpp"
 
+using engine::Quat;
 using engine::Vec2;
 using engine::Vec3;
-using engine::Quat;
 namespace tw = engine::tween;
 
 namespace project {
@@ -75,7 +75,9 @@ void Bumper::reflect(engine::TypeInfo<Bumper>& t) {
   t.field("bounceVel", &Bumper::bounceVel).field("visuals", &Bumper::visuals);
 }
 
-void DestroyAfter::reflect(engine::TypeInfo<DestroyAfter>& t) { t.field("delay", &DestroyAfter::delay); }
+void DestroyAfter::reflect(engine::TypeInfo<DestroyAfter>& t) {
+  t.field("delay", &DestroyAfter::delay);
+}
 
 void EnemyAi::reflect(engine::TypeInfo<EnemyAi>& t) {
   t.field("behaviour", &EnemyAi::behaviour)

@@ -3,9 +3,9 @@
 
 #include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/plane.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/vector.hpp"
-#include "engine/core/plane.hpp"
 
 namespace engine {
 class Camera;

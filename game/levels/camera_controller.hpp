@@ -10,8 +10,8 @@
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/render/state_driven_camera.hpp"
-#include "game/dialogue/dialogue_runner_reference.hpp"
 #include "game/bindings/reference_behaviour.hpp"
+#include "game/dialogue/dialogue_runner_reference.hpp"
 
 namespace project {
 

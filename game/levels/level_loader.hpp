@@ -10,12 +10,12 @@
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "game/bindings/reference_behaviour.hpp"
 #include "game/variables/bool_reference.hpp"
 #include "game/variables/bool_variable.hpp"
 #include "game/variables/float_variable.hpp"
 #include "game/variables/int_reference.hpp"
 #include "game/variables/int_variable.hpp"
-#include "game/bindings/reference_behaviour.hpp"
 
 namespace project {
 namespace level_management {

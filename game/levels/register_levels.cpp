@@ -1,7 +1,7 @@
 // The level and camera types that content files can name: what each reads from a file, the
 // methods authored events may call, and the name it is registered under.
-#include "engine/assets/reflect.hpp"
 #include "engine/assets/asset_database.hpp"
+#include "engine/assets/reflect.hpp"
 #include "engine/assets/scene_reader.hpp"
 #include "engine/assets/template.hpp"
 #include "engine/core/application.hpp"

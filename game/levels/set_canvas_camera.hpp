@@ -4,8 +4,8 @@
 #include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/widgets/canvas.hpp"
-#include "game/variables/camera_reference.hpp"
 #include "game/bindings/reference_behaviour.hpp"
+#include "game/variables/camera_reference.hpp"
 
 namespace project {
 

@@ -65,12 +65,12 @@ namespace cv = common::variables;
 namespace common::variables {
 
 void ObscuredPrefsIntVariable::reflect(engine::TypeInfo<ObscuredPrefsIntVariable>& t) {
-    t.base<IntVariable>().method("Reset", &ObscuredPrefsIntVariable::Reset);
-  }
+  t.base<IntVariable>().method("Reset", &ObscuredPrefsIntVariable::Reset);
+}
 
 void PlayerPrefsBoolVariable::reflect(engine::TypeInfo<PlayerPrefsBoolVariable>& t) {
-    t.base<BoolVariable>().method("Reset", &PlayerPrefsBoolVariable::Reset);
-  }
+  t.base<BoolVariable>().method("Reset", &PlayerPrefsBoolVariable::Reset);
+}
 
 }  // namespace common::variables
 

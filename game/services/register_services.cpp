@@ -32,9 +32,9 @@ void AdPlaceholder::reflect(engine::TypeInfo<AdPlaceholder>& t) {
 }
 
 void VelloroCustomConstants::reflect(engine::TypeInfo<VelloroCustomConstants>& t) {
-    t.field("InterstitialDelay", &VelloroCustomConstants::InterstitialDelay)
-        .field("BannerHeight", &VelloroCustomConstants::BannerHeight);
-  }
+  t.field("InterstitialDelay", &VelloroCustomConstants::InterstitialDelay)
+      .field("BannerHeight", &VelloroCustomConstants::BannerHeight);
+}
 
 }  // namespace velloro_sdk
 
@@ -51,10 +51,10 @@ void AdvertisementManager::reflect(engine::TypeInfo<AdvertisementManager>& t) {
 namespace project {
 
 void InGameAnalytics::reflect(engine::TypeInfo<InGameAnalytics>& t) {
-    t.method("SendLevelStart", &InGameAnalytics::SendLevelStart)
-        .method("SendLevelWon", &InGameAnalytics::SendLevelWon)
-        .method("SendLevelLoss", &InGameAnalytics::SendLevelLoss);
-  }
+  t.method("SendLevelStart", &InGameAnalytics::SendLevelStart)
+      .method("SendLevelWon", &InGameAnalytics::SendLevelWon)
+      .method("SendLevelLoss", &InGameAnalytics::SendLevelLoss);
+}
 
 }  // namespace project
 

@@ -1,7 +1,7 @@
 #include "game/shop/coin_doober.hpp"
 
-#include <utility>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/assets/scene_reader.hpp"
 #include "engine/core/application.hpp"

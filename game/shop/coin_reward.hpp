@@ -1,9 +1,8 @@
 /// Awards coins with the flying-coin effect: the balance rises by one as each coin lands.
 #pragma once
 
-#include <utility>
-
 #include <cstdint>
+#include <utility>
 
 #include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"

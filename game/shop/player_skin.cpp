@@ -7,9 +7,9 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/trail_renderer.hpp"
-#include "game/utility/extensions.hpp"
 #include "game/gameplay/player_visuals.hpp"
 #include "game/shop/skin_variable.hpp"
+#include "game/utility/extensions.hpp"
 
 namespace project {
 

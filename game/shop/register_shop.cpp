@@ -18,7 +18,6 @@
 #include "engine/tween/tween_manager.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/text_label.hpp"
-#include "game/utility/extensions.hpp"
 #include "game/gameplay/player_visuals.hpp"
 #include "game/shop/coin_doober.hpp"
 #include "game/shop/coin_reward.hpp"
@@ -30,6 +29,7 @@
 #include "game/shop/skin_card.hpp"
 #include "game/shop/skin_collection.hpp"
 #include "game/shop/skin_variable.hpp"
+#include "game/utility/extensions.hpp"
 #include "game/variables/variable.hpp"
 
 namespace tw = engine::tween;
@@ -63,16 +63,16 @@ void DooberParticleSystem::reflect(engine::TypeInfo<DooberParticleSystem>& t) {
 }
 
 void PlayerLook::reflect(engine::TypeInfo<PlayerLook>& t) {
-    t.field("body", &PlayerLook::body)
-        .field("head", &PlayerLook::head)
-        .field("visor", &PlayerLook::visor)
-        .field("blade", &PlayerLook::blade)
-        .field("bodyTrail", &PlayerLook::bodyTrail)
-        .field("swordTrail", &PlayerLook::swordTrail)
-        .field("swordSparks", &PlayerLook::swordSparks)
-        .field("slash", &PlayerLook::slash)
-        .field("sparks", &PlayerLook::sparks);
-  }
+  t.field("body", &PlayerLook::body)
+      .field("head", &PlayerLook::head)
+      .field("visor", &PlayerLook::visor)
+      .field("blade", &PlayerLook::blade)
+      .field("bodyTrail", &PlayerLook::bodyTrail)
+      .field("swordTrail", &PlayerLook::swordTrail)
+      .field("swordSparks", &PlayerLook::swordSparks)
+      .field("slash", &PlayerLook::slash)
+      .field("sparks", &PlayerLook::sparks);
+}
 
 void PlayerSkin::reflect(engine::TypeInfo<PlayerSkin>& t) {
   t.field("_selectedSkin", &PlayerSkin::_selectedSkin)
@@ -120,16 +120,16 @@ void SkinCard::reflect(engine::TypeInfo<SkinCard>& t) {
 }
 
 void SkinCollection::reflect(engine::TypeInfo<SkinCollection>& t) {
-    t.base<common::variables::Collection<engine::Ref<Skin>>>();
-  }
+  t.base<common::variables::Collection<engine::Ref<Skin>>>();
+}
 
 void SkinVariable::reflect(engine::TypeInfo<SkinVariable>& t) {
-    t.base<Skin::SkinVariableBase>().field("_skins", &SkinVariable::_skins);
-  }
+  t.base<Skin::SkinVariableBase>().field("_skins", &SkinVariable::_skins);
+}
 
 void SkinVariableChangeEvent::reflect(engine::TypeInfo<SkinVariableChangeEvent>& t) {
-    t.base<common::variables::VariableChangeEvent<engine::Ref<Skin>>>();
-  }
+  t.base<common::variables::VariableChangeEvent<engine::Ref<Skin>>>();
+}
 
 }  // namespace project
 

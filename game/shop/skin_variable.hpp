@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/ref.hpp"
+#include "game/bindings/variable_change_event.hpp"
 #include "game/shop/skin.hpp"
 #include "game/variables/variable.hpp"
-#include "game/bindings/variable_change_event.hpp"
 
 namespace project {
 

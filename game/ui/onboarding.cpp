@@ -58,7 +58,8 @@ void Onboarding::onStart() {
   const engine::Scene* active = app().scenes().activeScene();
   int index = active ? active->buildIndex() : scene().buildIndex();
   // In the game the hints follow the level list: level n has index n - 1.
-  if (const auto* flow = level_management::GameFlow::current()) index = flow->levelNumberOf(scene()) - 1;
+  if (const auto* flow = level_management::GameFlow::current())
+    index = flow->levelNumberOf(scene()) - 1;
   if (index == kSwipeLevel)
     doSeq();
   else if (index == kMultiLevel)

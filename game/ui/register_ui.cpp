@@ -87,11 +87,11 @@ void HomeScreen::reflect(engine::TypeInfo<HomeScreen>& t) {
 }
 
 void HudPreview::reflect(engine::TypeInfo<HudPreview>& t) {
-    t.field("clearedRoomAt", &HudPreview::clearedRoomAt)
-        .field("gameOverAt", &HudPreview::gameOverAt)
-        .field("comboAt", &HudPreview::comboAt)
-        .field("comboSlashes", &HudPreview::comboSlashes);
-  }
+  t.field("clearedRoomAt", &HudPreview::clearedRoomAt)
+      .field("gameOverAt", &HudPreview::gameOverAt)
+      .field("comboAt", &HudPreview::comboAt)
+      .field("comboSlashes", &HudPreview::comboSlashes);
+}
 
 void LevelMapScreen::reflect(engine::TypeInfo<LevelMapScreen>&) {}
 
@@ -101,7 +101,9 @@ void Onboarding::reflect(engine::TypeInfo<Onboarding>& t) {
       .method("stop", &Onboarding::stop);
 }
 
-void SaveNotice::reflect(engine::TypeInfo<SaveNotice>& t) { t.field("notice", &SaveNotice::notice); }
+void SaveNotice::reflect(engine::TypeInfo<SaveNotice>& t) {
+  t.field("notice", &SaveNotice::notice);
+}
 
 void SettingsPanel::reflect(engine::TypeInfo<SettingsPanel>& t) {
   t.field("inputType", &SettingsPanel::inputType)
@@ -111,7 +113,9 @@ void SettingsPanel::reflect(engine::TypeInfo<SettingsPanel>& t) {
       .method("pressReset", &SettingsPanel::pressReset);
 }
 
-void StayInView::reflect(engine::TypeInfo<StayInView>& t) { t.field("offset", &StayInView::offset); }
+void StayInView::reflect(engine::TypeInfo<StayInView>& t) {
+  t.field("offset", &StayInView::offset);
+}
 
 void UIManager::reflect(engine::TypeInfo<UIManager>& t) {
   t.field("haptic", &UIManager::haptic)

@@ -290,7 +290,8 @@ void UIManager::gameLost() {
   if (input) input->setEnabled(false);
   if (pauseButton) pauseButton->setActive(false);
   if (losePanel) losePanel->setActive(true);
-  if (auto* analytics = app().scenes().findObjectOfType<InGameAnalytics>()) analytics->SendLevelLoss();
+  if (auto* analytics = app().scenes().findObjectOfType<InGameAnalytics>())
+    analytics->SendLevelLoss();
   if (auto* flow = level_management::GameFlow::current()) flow->levelEnded();
   if (auto* guide = app().scenes().findObjectOfType<Onboarding>(true)) guide->stop();
 }

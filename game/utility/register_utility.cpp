@@ -67,15 +67,15 @@ namespace common::variables {
 void RandomizeChildOrder::reflect(engine::TypeInfo<RandomizeChildOrder>&) {}
 
 void RandomizeTransform::reflect(engine::TypeInfo<RandomizeTransform>& t) {
-    t.field("_minLocalRotation", &RandomizeTransform::_minLocalRotation)
-        .field("_maxLocalRotation", &RandomizeTransform::_maxLocalRotation);
-  }
+  t.field("_minLocalRotation", &RandomizeTransform::_minLocalRotation)
+      .field("_maxLocalRotation", &RandomizeTransform::_maxLocalRotation);
+}
 
 void UtilityObject::reflect(engine::TypeInfo<UtilityObject>& t) {
-    t.method<std::string>("OpenURL", &UtilityObject::OpenURL)
-        .method<StringVariable*>("OpenUrl", &UtilityObject::OpenUrl)
-        .method("DeleteAllPrefs", &UtilityObject::DeleteAllPrefs);
-  }
+  t.method<std::string>("OpenURL", &UtilityObject::OpenURL)
+      .method<StringVariable*>("OpenUrl", &UtilityObject::OpenUrl)
+      .method("DeleteAllPrefs", &UtilityObject::DeleteAllPrefs);
+}
 
 }  // namespace common::variables
 

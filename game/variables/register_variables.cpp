@@ -64,15 +64,21 @@ namespace cv = common::variables;
 
 namespace common::variables {
 
-void DepthSealed::reflect(engine::TypeInfo<DepthSealed>& t) { t.base<BoolReferenceBase>(); }
+void DepthSealed::reflect(engine::TypeInfo<DepthSealed>& t) {
+  t.base<BoolReferenceBase>();
+}
 
-void DepthTwo::reflect(engine::TypeInfo<DepthTwo>& t) { t.base<BoolReferenceLevel<DepthSealed>>(); }
+void DepthTwo::reflect(engine::TypeInfo<DepthTwo>& t) {
+  t.base<BoolReferenceLevel<DepthSealed>>();
+}
 
-void DepthOne::reflect(engine::TypeInfo<DepthOne>& t) { t.base<BoolReferenceLevel<DepthTwo>>(); }
+void DepthOne::reflect(engine::TypeInfo<DepthOne>& t) {
+  t.base<BoolReferenceLevel<DepthTwo>>();
+}
 
 void BoolReference::reflect(engine::TypeInfo<BoolReference>& t) {
-    t.base<BoolReferenceLevel<DepthOne>>();
-  }
+  t.base<BoolReferenceLevel<DepthOne>>();
+}
 
 void BoolReferenceBase::reflect(engine::TypeInfo<BoolReferenceBase>& t) {
   t.base<Reference<bool, BoolVariable>>()
@@ -87,92 +93,98 @@ void BoolReferenceBase::reflect(engine::TypeInfo<BoolReferenceBase>& t) {
       .field("_logicOperator", &BoolReferenceBase::_logicOperator);
 }
 
-void BoolVariable::reflect(engine::TypeInfo<BoolVariable>& t) { t.base<Variable<bool>>(); }
+void BoolVariable::reflect(engine::TypeInfo<BoolVariable>& t) {
+  t.base<Variable<bool>>();
+}
 
 void CameraReference::reflect(engine::TypeInfo<CameraReference>& t) {
-    t.base<Reference<engine::Ref<engine::Camera>, CameraVariable>>();
-  }
+  t.base<Reference<engine::Ref<engine::Camera>, CameraVariable>>();
+}
 
 void CameraVariable::reflect(engine::TypeInfo<CameraVariable>& t) {
-    t.base<Variable<engine::Ref<engine::Camera>>>();
-  }
+  t.base<Variable<engine::Ref<engine::Camera>>>();
+}
 
 void ColorReference::reflect(engine::TypeInfo<ColorReference>& t) {
-    t.base<Reference<engine::Color, ColorVariable>>();
-  }
+  t.base<Reference<engine::Color, ColorVariable>>();
+}
 
-void ColorVariable::reflect(engine::TypeInfo<ColorVariable>& t) { t.base<Variable<engine::Color>>(); }
+void ColorVariable::reflect(engine::TypeInfo<ColorVariable>& t) {
+  t.base<Variable<engine::Color>>();
+}
 
 void EmptyScriptableObjectReference::reflect(engine::TypeInfo<EmptyScriptableObjectReference>& t) {
-    t.base<Reference<engine::Ref<EmptyScriptableObject>, EmptyScriptableObjectVariable>>();
-  }
+  t.base<Reference<engine::Ref<EmptyScriptableObject>, EmptyScriptableObjectVariable>>();
+}
 
 void EmptyScriptableObjectVariable::reflect(engine::TypeInfo<EmptyScriptableObjectVariable>& t) {
-    t.base<Variable<engine::Ref<EmptyScriptableObject>>>();
-  }
+  t.base<Variable<engine::Ref<EmptyScriptableObject>>>();
+}
 
 void FloatReference::reflect(engine::TypeInfo<FloatReference>& t) {
-    t.base<Reference<float, FloatVariable>>();
-  }
+  t.base<Reference<float, FloatVariable>>();
+}
 
 void FloatVariable::reflect(engine::TypeInfo<FloatVariable>& t) {
-    t.base<Variable<float>>()
-        .method<float>("Add", &FloatVariable::Add)
-        .method<float>("Subtract", &FloatVariable::Subtract)
-        .method<float>("Multiply", &FloatVariable::Multiply)
-        .method<float>("Divide", &FloatVariable::Divide)
-        .method<FloatVariable*>("Add", &FloatVariable::Add)
-        .method<FloatVariable*>("Subtract", &FloatVariable::Subtract)
-        .method<FloatVariable*>("Multiply", &FloatVariable::Multiply)
-        .method<FloatVariable*>("Divide", &FloatVariable::Divide);
-  }
+  t.base<Variable<float>>()
+      .method<float>("Add", &FloatVariable::Add)
+      .method<float>("Subtract", &FloatVariable::Subtract)
+      .method<float>("Multiply", &FloatVariable::Multiply)
+      .method<float>("Divide", &FloatVariable::Divide)
+      .method<FloatVariable*>("Add", &FloatVariable::Add)
+      .method<FloatVariable*>("Subtract", &FloatVariable::Subtract)
+      .method<FloatVariable*>("Multiply", &FloatVariable::Multiply)
+      .method<FloatVariable*>("Divide", &FloatVariable::Divide);
+}
 
 void IntReference::reflect(engine::TypeInfo<IntReference>& t) {
-    t.base<Reference<std::int32_t, IntVariable>>();
-  }
+  t.base<Reference<std::int32_t, IntVariable>>();
+}
 
 void IntVariable::reflect(engine::TypeInfo<IntVariable>& t) {
-    t.base<Variable<std::int32_t>>()
-        .method<std::int32_t>("Add", &IntVariable::Add)
-        .method<std::int32_t>("Subtract", &IntVariable::Subtract)
-        .method<std::int32_t>("Multiply", &IntVariable::Multiply)
-        .method<std::int32_t>("Divide", &IntVariable::Divide)
-        .method<IntVariable*>("Add", &IntVariable::Add)
-        .method<IntVariable*>("Subtract", &IntVariable::Subtract)
-        .method<IntVariable*>("Multiply", &IntVariable::Multiply)
-        .method<IntVariable*>("Divide", &IntVariable::Divide);
-  }
+  t.base<Variable<std::int32_t>>()
+      .method<std::int32_t>("Add", &IntVariable::Add)
+      .method<std::int32_t>("Subtract", &IntVariable::Subtract)
+      .method<std::int32_t>("Multiply", &IntVariable::Multiply)
+      .method<std::int32_t>("Divide", &IntVariable::Divide)
+      .method<IntVariable*>("Add", &IntVariable::Add)
+      .method<IntVariable*>("Subtract", &IntVariable::Subtract)
+      .method<IntVariable*>("Multiply", &IntVariable::Multiply)
+      .method<IntVariable*>("Divide", &IntVariable::Divide);
+}
 
 void SpriteReference::reflect(engine::TypeInfo<SpriteReference>& t) {
-    t.base<Reference<engine::Ref<engine::render::Sprite>, SpriteVariable>>();
-  }
+  t.base<Reference<engine::Ref<engine::render::Sprite>, SpriteVariable>>();
+}
 
 void SpriteVariable::reflect(engine::TypeInfo<SpriteVariable>& t) {
-    t.base<Variable<engine::Ref<engine::render::Sprite>>>();
-  }
+  t.base<Variable<engine::Ref<engine::render::Sprite>>>();
+}
 
 void StringReference::reflect(engine::TypeInfo<StringReference>& t) {
-    t.base<Reference<std::optional<std::string>, StringVariable>>();
-  }
+  t.base<Reference<std::optional<std::string>, StringVariable>>();
+}
 
 void StringVariable::reflect(engine::TypeInfo<StringVariable>& t) {
-    t.base<Variable<std::optional<std::string>>>().method<std::string>(
-        "SetValue", &StringVariable::setValueFromEvent);
-  }
+  t.base<Variable<std::optional<std::string>>>().method<std::string>(
+      "SetValue", &StringVariable::setValueFromEvent);
+}
 
 void TransformReference::reflect(engine::TypeInfo<TransformReference>& t) {
-    t.base<Reference<engine::Ref<engine::Transform>, TransformVariable>>();
-  }
+  t.base<Reference<engine::Ref<engine::Transform>, TransformVariable>>();
+}
 
 void TransformVariable::reflect(engine::TypeInfo<TransformVariable>& t) {
-    t.base<Variable<engine::Ref<engine::Transform>>>();
-  }
+  t.base<Variable<engine::Ref<engine::Transform>>>();
+}
 
 void Vector3Reference::reflect(engine::TypeInfo<Vector3Reference>& t) {
-    t.base<Reference<engine::Vec3, Vector3Variable>>();
-  }
+  t.base<Reference<engine::Vec3, Vector3Variable>>();
+}
 
-void Vector3Variable::reflect(engine::TypeInfo<Vector3Variable>& t) { t.base<Variable<engine::Vec3>>(); }
+void Vector3Variable::reflect(engine::TypeInfo<Vector3Variable>& t) {
+  t.base<Variable<engine::Vec3>>();
+}
 
 }  // namespace common::variables
 

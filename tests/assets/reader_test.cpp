@@ -327,8 +327,8 @@ TEST_F(Reader, BadInputsAreReportedAndTheRestLoads) {
   };
   // A gadget on "Bad" whose other field must still be read.
   auto gadget = [](const std::string& fields) {
-    return R"({"id": 10, "name": "Bad", "components": [{"type": "Gadget", "s": "kept", )" +
-           fields + "}]}";
+    return R"({"id": 10, "name": "Bad", "components": [{"type": "Gadget", "s": "kept", )" + fields +
+           "}]}";
   };
   auto call = [](const std::string& rest) {
     return R"("onFire": [{"target": {"object": 1, "component": "Dummy"}, )" + rest + "}]";
@@ -338,8 +338,7 @@ TEST_F(Reader, BadInputsAreReportedAndTheRestLoads) {
   auto bad = [](Reader& r) -> Gadget& { return r.component<Gadget>("Bad"); };
   const std::vector<Case> cases = {
       {"a string for a number", gadget(R"("f": "fast")"),
-       at + R"(f: expected a number, got "fast")",
-       [&](Reader& r) { EXPECT_EQ(bad(r).f, 2); }},
+       at + R"(f: expected a number, got "fast")", [&](Reader& r) { EXPECT_EQ(bad(r).f, 2); }},
       {"a number for a bool", gadget(R"("b": 1)"), at + "b: expected true or false, got 1"},
       {"an int out of range", gadget(R"("i": 3000000000)"),
        at + "i: expected an integer from -2147483648 to 2147483647, got 3000000000",
@@ -362,7 +361,9 @@ TEST_F(Reader, BadInputsAreReportedAndTheRestLoads) {
        at + R"(color: expected a colour "#rrggbb" or "#rrggbbaa", got "#12345")"},
       {"a vector of one number", gadget(R"("v3": [1])"),
        at + "v3: expected a vector [x, y, z], got [1]",
-       [&](Reader& r) { EXPECT_EQ(bad(r).v3, (engine::Vec3{1, 2, 3})); }},
+       [&](Reader& r) {
+         EXPECT_EQ(bad(r).v3, (engine::Vec3{1, 2, 3}));
+       }},
       {"a vector with a string", gadget(R"("v2": [1, "y"])"),
        at + R"(v2: expected a 2D vector [x, y], got [1,"y"])"},
       {"a curve key too short", gadget(R"("curve": [[0, 1], [2]])"),
@@ -476,8 +477,9 @@ TEST_F(Reader, AFileThatIsNotJsonFailsItsLoadAndNothingChanges) {
       {"{\"objects\": [\n  {\"id\": 1e400}]}",
        "content/scenes/broken.scene.json: not valid JSON at line 2, column 10: number overflow "
        "parsing '1e400'"},
-      {"", "content/scenes/broken.scene.json: not valid JSON at line 1, column 1: syntax error "
-           "while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+      {"",
+       "content/scenes/broken.scene.json: not valid JSON at line 1, column 1: syntax error "
+       "while parsing value - unexpected end of input; expected '[', '{', or a literal"},
   };
   writeScene("good", R"({"objects": [{"name": "Still here"}]})");
   for (const Case& c : cases) {
@@ -834,7 +836,8 @@ TEST_F(Reader, CheckContentCountsTheErrorsOfMalformedFilesAndNeverCrashes) {
 
   const std::string deepLine =
       "content/scenes/deep.scene.json: objects[0]: expected an object {\"id\", \"name\", "
-      "\"components\", ...}, got " + std::string(57, '[') + "...";
+      "\"components\", ...}, got " +
+      std::string(57, '[') + "...";
   engine::LogCapture log;
   Application app(config());
   EXPECT_FALSE(engine::installContent(app));  // a name too long for the file system included

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "engine/anim/animation_clip.hpp"
 #include "engine/anim/animator.hpp"
@@ -24,10 +24,10 @@
 #include "game/bindings/animation_coroutine.hpp"
 #include "game/bindings/animation_event_repeater.hpp"
 #include "game/bindings/animator_parameter_controller.hpp"
+#include "game/bindings/legacy_animation_controller.hpp"
 #include "game/variables/bool_variable.hpp"
 #include "game/variables/float_variable.hpp"
 #include "game/variables/int_variable.hpp"
-#include "game/bindings/legacy_animation_controller.hpp"
 #include "support/paths.hpp"
 
 namespace common::variables {

@@ -1,3 +1,5 @@
+#include "game/bindings/expose_collision_events.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,6 @@
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/physics3d/rigid_body3d.hpp"
 #include "engine/physics3d/sphere_collider3d.hpp"
-#include "game/bindings/expose_collision_events.hpp"
 
 using common::variables::ExposeCollisionEvents;
 using common::variables::ExposeTriggerEvents;

@@ -20,9 +20,9 @@
 #include "engine/widgets/toggle.hpp"
 #include "game/bindings/apply_random_string_to_tmp.hpp"
 #include "game/bindings/int_input_field_setter.hpp"
-#include "game/utility/rect_transform_extensions.hpp"
 #include "game/bindings/text_reference_behaviour.hpp"
 #include "game/bindings/toggle_bool_reference.hpp"
+#include "game/utility/rect_transform_extensions.hpp"
 
 namespace common::variables {
 namespace {

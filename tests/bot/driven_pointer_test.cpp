@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/application.hpp"
-#include "engine/input/input.hpp"
 #include "engine/core/screen.hpp"
+#include "engine/input/input.hpp"
 
 namespace {
 

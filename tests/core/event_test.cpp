@@ -2,14 +2,14 @@
 
 #include "engine/core/event.hpp"
 
-#include "engine/core/authored_event.hpp"
-#include "engine/core/object.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/authored_event.hpp"
+#include "engine/core/object.hpp"
 
 namespace {
 

@@ -33,12 +33,12 @@ TEST(Quaternion, EulerAnglesRoundTrip) {
     bool exactAngles;  // false where another triple names the same rotation (gimbal lock)
   };
   const Case cases[] = {
-      {{0, 0, 0}, true},           {{30, 0, 0}, true},     {{0, 45, 0}, true},
-      {{0, 0, 60}, true},          {{10, 20, 30}, true},   {{-30, 200, -45}, true},
-      {{80, 170, 350}, true},      {{300, 10, 100}, true}, {{45, 270, 135}, true},
-      {{89, 45, 45}, true},        {{-89, 120, 5}, true},  {{90, 30, 0}, true}, {{89.8f, 30, 40}, true},
-      {{90, 30, 40}, false},       {{-90, 10, 70}, false}, {{135, 0, 0}, false},
-      {{720 + 15, -360, 5}, true},
+      {{0, 0, 0}, true},       {{30, 0, 0}, true},          {{0, 45, 0}, true},
+      {{0, 0, 60}, true},      {{10, 20, 30}, true},        {{-30, 200, -45}, true},
+      {{80, 170, 350}, true},  {{300, 10, 100}, true},      {{45, 270, 135}, true},
+      {{89, 45, 45}, true},    {{-89, 120, 5}, true},       {{90, 30, 0}, true},
+      {{89.8f, 30, 40}, true}, {{90, 30, 40}, false},       {{-90, 10, 70}, false},
+      {{135, 0, 0}, false},    {{720 + 15, -360, 5}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()

@@ -302,7 +302,8 @@ TEST(HitFeel, SlashEffectsGrowAnEighthPerComboStep) {
       SCOPED_TRACE(effect.tmpl);
       // The template's own scales, from a copy of it.
       engine::Template& tmpl = *assets.load<engine::Template>(effect.tmpl);
-      engine::SceneObject* plain = engine::instantiateInto(a.w.scene, tmpl, {}, engine::Quat::identity());
+      engine::SceneObject* plain =
+          engine::instantiateInto(a.w.scene, tmpl, {}, engine::Quat::identity());
       const Vec3 rootScale = plain->transform().localScale();
       const Vec3 childScale = plain->transform().child(0).localScale();
       const std::string name = plain->name();

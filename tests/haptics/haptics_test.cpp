@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/asset_database.hpp"
 #include "engine/assets/read_context.hpp"

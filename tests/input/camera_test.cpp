@@ -12,8 +12,8 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/core/transform.hpp"
 #include "engine/core/screen.hpp"
+#include "engine/core/transform.hpp"
 
 namespace {
 

@@ -5,19 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/read_context.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics2d/circle_collider2d.hpp"
 #include "engine/physics3d/box_collider3d.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/core/screen.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {

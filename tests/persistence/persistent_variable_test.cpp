@@ -13,10 +13,10 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/prefs/preferences.hpp"
-#include "game/variables/bool_reference.hpp"
 #include "game/persistence/obscured_prefs_int_variable.hpp"
 #include "game/persistence/player_prefs_bool_variable.hpp"
 #include "game/utility/utility_object.hpp"
+#include "game/variables/bool_reference.hpp"
 #include "support/temp_dir.hpp"
 
 namespace common::variables {

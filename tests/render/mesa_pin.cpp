@@ -24,8 +24,8 @@ const bool g_pinned = [] {
   // vendor libraries SDL's video drivers reach for.
   bool any = false;
   for (const char* library : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                              "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so",
-                              "libEGL_mesa.so.0", "libGLX_mesa.so.0", "libdbus-1.so.3"})
+                              "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so", "libEGL_mesa.so.0",
+                              "libGLX_mesa.so.0", "libdbus-1.so.3"})
     any = dlopen(library, RTLD_NOW | RTLD_NODELETE) != nullptr || any;
   return any;
 }();

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/asset_database.hpp"
 #include "engine/assets/read_context.hpp"
@@ -16,8 +16,8 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
-#include "game/shop/coin_reward.hpp"
 #include "game/persistence/obscured_prefs_int_variable.hpp"
+#include "game/shop/coin_reward.hpp"
 #include "tests/shop/shop_fixture.hpp"
 
 namespace project::test {

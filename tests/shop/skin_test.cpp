@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
-#include "game/shop/skin_variable.hpp"
 #include "game/persistence/obscured_prefs_int_variable.hpp"
+#include "game/shop/skin_variable.hpp"
 #include "tests/shop/shop_fixture.hpp"
 
 namespace project::test {

@@ -9,15 +9,15 @@
 #include "engine/assets/type_registry.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics2d/circle_collider2d.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/core/screen.hpp"
+#include "game/bindings/event_object.hpp"
 #include "game/ui/click_receiver.hpp"
 #include "game/ui/countdown_timer.hpp"
 #include "game/ui/hold_receiver.hpp"
-#include "game/bindings/event_object.hpp"
 #include "game/variables/float_variable.hpp"
 
 namespace {

@@ -18,11 +18,11 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
+#include "game/bindings/reference_behaviour.hpp"
 #include "game/variables/bool_reference.hpp"
 #include "game/variables/camera_reference.hpp"
 #include "game/variables/float_variable.hpp"
 #include "game/variables/int_reference.hpp"
-#include "game/bindings/reference_behaviour.hpp"
 #include "game/variables/string_reference.hpp"
 
 namespace common::variables {

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/read_context.hpp"
 #include "engine/assets/type_registry.hpp"
