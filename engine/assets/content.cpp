@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace engine {
 namespace {
-constexpr std::string_view kSceneSuffix = ".scene.json";
+constexpr std::string_view kSceneFileSuffix = ".scene.json";
 
 class ContentScene final : public PreparedScene {
  public:
@@ -47,7 +47,7 @@ std::vector<std::function<void(Application&)>>& installers() {
 
 std::string sceneFile(const AssetDatabase& assets, std::string_view name) {
   return (fs::path(assets.contentDir()) / "scenes" /
-          (std::string(name) + std::string(kSceneSuffix)))
+          (std::string(name) + std::string(kSceneFileSuffix)))
       .string();
 }
 }  // namespace
@@ -130,8 +130,8 @@ std::size_t checkContent(Application& app) {
   Scene& scratch = app.scenes().createScene("content check");
   for (const std::string& rel : files) {
     try {
-      if (rel.starts_with("scenes/") && rel.ends_with(kSceneSuffix)) {
-        std::string name = rel.substr(7, rel.size() - 7 - kSceneSuffix.size());
+      if (rel.starts_with("scenes/") && rel.ends_with(kSceneFileSuffix)) {
+        std::string name = rel.substr(7, rel.size() - 7 - kSceneFileSuffix.size());
         if (auto prepared = app.subsystem<ContentScenes>().prepare(name)) {
           Scene& scene = app.scenes().createScene("check " + name);
           prepared->populate(scene);

@@ -4,7 +4,7 @@
 
 namespace engine {
 namespace {
-thread_local LogSource* g_current = nullptr;
+thread_local LogSource* g_currentSource = nullptr;
 }  // namespace
 
 bool LogSource::error(std::string_view text) {
@@ -21,16 +21,16 @@ bool LogSource::error(std::string_view text) {
 }
 
 LogSource* LogSource::current() {
-  return g_current;
+  return g_currentSource;
 }
 
 LogSourceScope::LogSourceScope(std::shared_ptr<LogSource> source)
-    : source_(std::move(source)), previous_(g_current) {
-  g_current = source_.get();
+    : source_(std::move(source)), previous_(g_currentSource) {
+  g_currentSource = source_.get();
 }
 
 LogSourceScope::~LogSourceScope() {
-  g_current = previous_;
+  g_currentSource = previous_;
 }
 
 }  // namespace engine

@@ -32,7 +32,7 @@ namespace {
 constexpr std::uint32_t kChunkShift = 8;
 constexpr std::uint32_t kChunkSize = 1u << kChunkShift;
 constexpr double kEps = TweenManager::kTimeEpsilon;
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPiF = std::numbers::pi_v<float>;
 
 struct Registry {
   std::vector<std::pair<std::uint32_t, TweenManager*>> live;
@@ -153,13 +153,13 @@ Vec3 punchOffset(const Record& r, float f) {
   const Vec3 a = k == 0 ? Vec3{} : punchPoint(r, k - 1, n);
   const Vec3 b = punchPoint(r, k, n);
   // The hit leaves fast; every later swing turns smoothly at its ends.
-  const float w = k == 0 ? std::sin(u * kPi / 2) : -(std::cos(kPi * u) - 1) / 2;
+  const float w = k == 0 ? std::sin(u * kPiF / 2) : -(std::cos(kPiF * u) - 1) / 2;
   return a + (b - a) * w;
 }
 
 Vec3 firstJolt(Random& rng, bool planar) {
   if (planar) {
-    const float angle = rng.range(0.f, 360.f) * (kPi / 180);
+    const float angle = rng.range(0.f, 360.f) * (kPiF / 180);
     return {std::cos(angle), std::sin(angle), 0};
   }
   const Vec3 d = rng.insideUnitSphere().normalized();
@@ -170,7 +170,7 @@ Vec3 firstJolt(Random& rng, bool planar) {
 Vec3 nextJolt(Random& rng, Vec3 last, float randomness, bool planar) {
   const float stray = rng.range(-randomness, randomness);
   if (planar) {
-    const float angle = std::atan2(last.y, last.x) + (180 + stray) * (kPi / 180);
+    const float angle = std::atan2(last.y, last.x) + (180 + stray) * (kPiF / 180);
     return {std::cos(angle), std::sin(angle), 0};
   }
   const Vec3 opposite = -last;

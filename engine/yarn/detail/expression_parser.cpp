@@ -21,7 +21,7 @@ struct Token {
 bool identStart(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
 }
-bool identChar(unsigned char c) {
+bool isIdentifierChar(unsigned char c) {
   return identStart(c) || (c >= '0' && c <= '9') || c == '.';
 }
 
@@ -54,12 +54,14 @@ class Lexer {
         out.push_back(string());
       } else if (c == '$') {
         std::size_t start = pos_++;
-        while (pos_ < src_.size() && identChar(static_cast<unsigned char>(src_[pos_]))) ++pos_;
+        while (pos_ < src_.size() && isIdentifierChar(static_cast<unsigned char>(src_[pos_])))
+          ++pos_;
         if (pos_ == start + 1) fail("expected a variable name after '$'");
         out.push_back({Tok::Variable, std::string(src_.substr(start, pos_ - start)), 0});
       } else if (identStart(c)) {
         std::size_t start = pos_;
-        while (pos_ < src_.size() && identChar(static_cast<unsigned char>(src_[pos_]))) ++pos_;
+        while (pos_ < src_.size() && isIdentifierChar(static_cast<unsigned char>(src_[pos_])))
+          ++pos_;
         out.push_back({Tok::Identifier, std::string(src_.substr(start, pos_ - start)), 0});
       } else {
         out.push_back(symbol());
