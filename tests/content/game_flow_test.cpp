@@ -34,7 +34,7 @@ namespace {
 
 using project::level_management::GameFlow;
 
-constexpr double kDt = 1.0 / 60;
+constexpr double kFrameDt = 1.0 / 60;
 
 class GameFlowRun : public ::testing::Test {
  protected:
@@ -62,7 +62,7 @@ class GameFlowRun : public ::testing::Test {
     app->subsystem<engine::render::RenderSystem>();
   }
   void steps(int n) {
-    for (int i = 0; i < n; ++i) app->step(kDt);
+    for (int i = 0; i < n; ++i) app->step(kFrameDt);
   }
 
   const testsupport::TempDir data_{"game-flow"};
@@ -79,7 +79,7 @@ TEST_F(GameFlowRun, FromHomeThroughAChatAndAPurchaseToTheNextLevelInTheNewSkin) 
   options.bot.seed = 7;
   // The runner goes before the game does: it lets go of the pointer when it ends.
   auto runner = std::make_unique<project::bot::GameRunner>(*app, options);
-  runner->runHeadless(kDt, static_cast<long>(kLevels * 200 / kDt));
+  runner->runHeadless(kFrameDt, static_cast<long>(kLevels * 200 / kFrameDt));
   runner->stop();
 
   const auto levels = runner->reports();
@@ -223,7 +223,7 @@ TEST_F(GameFlowRun, AWatchedAdDoublesTheWinsCoinsAndASkippedOneLeavesTheOffer) {
     project::bot::LevelBot bot(*app);
     for (int i = 0; i < 60 * 120 && !bot.levelWon(); ++i) {
       bot.beforeFrame();
-      app->step(kDt);
+      app->step(kFrameDt);
     }
     ASSERT_TRUE(bot.levelWon());
   }
@@ -249,7 +249,7 @@ TEST_F(GameFlowRun, AWatchedAdDoublesTheWinsCoinsAndASkippedOneLeavesTheOffer) {
   ui->doubleCoins();
   ad = velloro_sdk::AdPlaceholder::Showing();
   ASSERT_NE(ad, nullptr);
-  for (int i = 0; i < 60 * 10 && !ad->Finished(); ++i) app->step(kDt);
+  for (int i = 0; i < 60 * 10 && !ad->Finished(); ++i) app->step(kFrameDt);
   ASSERT_TRUE(ad->Finished());
   ad->Close();
   steps(60 * 4);

@@ -25,7 +25,7 @@ using engine::Vec3;
 using test::HookLog;
 using Lines = std::vector<std::string>;
 
-void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
+void expectNearTol(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);
   EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -60,14 +60,14 @@ class Hierarchy : public ::testing::Test {
 
 TEST_F(Hierarchy, WorldValuesComposeTheParents) {
   Transform& t = child.transform();
-  expectNear(t.position(), {1, 4, 0});
-  expectNear(t.lossyScale(), {2, 2, 2});
+  expectNearTol(t.position(), {1, 4, 0});
+  expectNearTol(t.lossyScale(), {2, 2, 2});
   EXPECT_NEAR(t.eulerAngles().z, 90, 1e-3);
-  expectNear(t.right(), {0, 1, 0});
+  expectNearTol(t.right(), {0, 1, 0});
 
   t.setPosition({0, 0, 0});
-  expectNear(t.localPosition(), {-1, 0.5f, 0});
-  expectNear(t.position(), {0, 0, 0});
+  expectNearTol(t.localPosition(), {-1, 0.5f, 0});
+  expectNearTol(t.position(), {0, 0, 0});
   t.setRotation(Quat::identity());
   EXPECT_NEAR(t.localEulerAngles().z, 270, 1e-3);
   EXPECT_NEAR(Quat::angle(t.rotation(), Quat::identity()), 0, 1e-2);
@@ -75,9 +75,9 @@ TEST_F(Hierarchy, WorldValuesComposeTheParents) {
   SceneObject& grandchild = scene.createObject("grandchild", &t);
   grandchild.transform().setLocalPosition({0, 1, 0});
   const Vec3 world = grandchild.transform().position();
-  expectNear(t.transformPoint({0, 1, 0}), world);
-  expectNear(t.inverseTransformPoint(world), {0, 1, 0});
-  expectNear(
+  expectNearTol(t.transformPoint({0, 1, 0}), world);
+  expectNearTol(t.inverseTransformPoint(world), {0, 1, 0});
+  expectNearTol(
       parent.transform().inverseTransformPoint(parent.transform().transformPoint({3, -1, 2})),
       {3, -1, 2});
 }
@@ -91,20 +91,20 @@ TEST_F(Hierarchy, SetParentKeepsTheWorldPoseOrTheLocalOne) {
 
   t.setParent(&parent.transform());  // world pose stays
   EXPECT_EQ(t.parent(), &parent.transform());
-  expectNear(t.position(), {5, 0, 0});
+  expectNearTol(t.position(), {5, 0, 0});
   EXPECT_NEAR(t.eulerAngles().z, 45, 1e-3);
-  expectNear(t.lossyScale(), {4, 4, 4});
-  expectNear(t.localPosition(), {-1, -2, 0});
-  expectNear(t.localScale(), {2, 2, 2});
+  expectNearTol(t.lossyScale(), {4, 4, 4});
+  expectNearTol(t.localPosition(), {-1, -2, 0});
+  expectNearTol(t.localScale(), {2, 2, 2});
 
   t.setParent(nullptr, false);  // local pose stays
   EXPECT_EQ(t.parent(), nullptr);
-  expectNear(t.position(), {-1, -2, 0});
+  expectNearTol(t.position(), {-1, -2, 0});
   EXPECT_NEAR(t.eulerAngles().z, 315, 1e-3);
-  expectNear(t.lossyScale(), {2, 2, 2});
+  expectNearTol(t.lossyScale(), {2, 2, 2});
 
   t.setParent(&parent.transform(), false);
-  expectNear(t.position(), {1 + 4, 2 - 2, 0});  // (-1, -2) turned 90 degrees and doubled
+  expectNearTol(t.position(), {1 + 4, 2 - 2, 0});  // (-1, -2) turned 90 degrees and doubled
 }
 
 TEST_F(Hierarchy, AParentInsideTheOwnSubtreeOrAnotherSceneIsRefused) {
@@ -121,7 +121,7 @@ TEST_F(Hierarchy, AParentInsideTheOwnSubtreeOrAnotherSceneIsRefused) {
   EXPECT_EQ(child.transform().parent(), &parent.transform());
   EXPECT_EQ(grandchild.transform().parent(), &child.transform());
   EXPECT_EQ(parent.transform().childCount(), 1u);
-  expectNear(parent.transform().position(), before);
+  expectNearTol(parent.transform().position(), before);
   EXPECT_EQ(scene.rootTransforms().size(), 1u);
 }
 

@@ -14,7 +14,7 @@ using engine::SceneObject;
 using engine::Transform;
 using engine::Vec3;
 
-void expectNear(Vec3 actual, Vec3 expected) {
+void expectSamePoint(Vec3 actual, Vec3 expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-4f);
   EXPECT_NEAR(actual.y, expected.y, 1e-4f);
   EXPECT_NEAR(actual.z, expected.z, 1e-4f);
@@ -37,7 +37,7 @@ struct Chain {
     grunt.transform().setLocalPosition({1, 0, 0});
     model.transform().setLocalPosition({0, 1, 0});
     other.transform().setLocalPosition({5, 0, 0});
-    expectNear(m.position(), {1, 11, 0});  // kept from here on
+    expectSamePoint(m.position(), {1, 11, 0});  // kept from here on
   }
 };
 
@@ -75,27 +75,27 @@ TEST(WorldPose, EveryChangeUpTheChainShowsInTheNextAnswer) {
   };
   for (const Case& c : cases) {
     Chain chain;
-    expectNear(chain.other.transform().position(), {5, 10, 0});
+    expectSamePoint(chain.other.transform().position(), {5, 10, 0});
     c.change(chain);
     SCOPED_TRACE(c.what);
-    expectNear(chain.m.position(), c.position);
+    expectSamePoint(chain.m.position(), c.position);
     // Asked again, and after a change elsewhere, the answer holds.
-    expectNear(chain.m.position(), c.position);
+    expectSamePoint(chain.m.position(), c.position);
     chain.elsewhere.transform().setLocalPosition({-5, 0, 0});
-    expectNear(chain.m.position(), c.position);
+    expectSamePoint(chain.m.position(), c.position);
   }
 }
 
 TEST(WorldPose, ABranchChangedBetweenTwoReadsOfTheOtherBranchIsSeen) {
   Chain c;
-  expectNear(c.other.transform().position(), {5, 10, 0});
-  c.grunt.transform().setLocalPosition({2, 0, 0});         // a change below enemies only
-  expectNear(c.other.transform().position(), {5, 10, 0});  // the sibling keeps its answer
-  c.enemies.transform().setLocalPosition({0, -1, 0});      // then one above both
-  expectNear(c.other.transform().position(), {5, 9, 0});
-  expectNear(c.m.position(), {2, 10, 0});
+  expectSamePoint(c.other.transform().position(), {5, 10, 0});
+  c.grunt.transform().setLocalPosition({2, 0, 0});              // a change below enemies only
+  expectSamePoint(c.other.transform().position(), {5, 10, 0});  // the sibling keeps its answer
+  c.enemies.transform().setLocalPosition({0, -1, 0});           // then one above both
+  expectSamePoint(c.other.transform().position(), {5, 9, 0});
+  expectSamePoint(c.m.position(), {2, 10, 0});
   EXPECT_TRUE(c.m.rotation() == Quat::identity());
-  expectNear(c.m.lossyScale(), {1, 1, 1});
+  expectSamePoint(c.m.lossyScale(), {1, 1, 1});
 }
 
 TEST(WorldPose, AChildLeftByADestroyedParentReadsItsOwnPose) {
@@ -103,10 +103,10 @@ TEST(WorldPose, AChildLeftByADestroyedParentReadsItsOwnPose) {
   // The model survives as a root when its parent goes: it moves out first, keeping its place.
   c.m.setParent(nullptr);
   c.app.destroyImmediate(c.grunt);
-  expectNear(c.m.position(), {1, 11, 0});
+  expectSamePoint(c.m.position(), {1, 11, 0});
   SceneObject& fresh = c.scene.createObject("fresh", &c.enemies.transform());
-  expectNear(fresh.transform().position(), {0, 10, 0});
-  expectNear(fresh.transform().lossyScale(), {1, 1, 1});
+  expectSamePoint(fresh.transform().position(), {0, 10, 0});
+  expectSamePoint(fresh.transform().lossyScale(), {1, 1, 1});
 }
 
 }  // namespace

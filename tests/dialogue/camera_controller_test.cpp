@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::render::CameraBlendStyle;
 
-constexpr double kDt = 0.05;
+constexpr double kFrameDt = 0.05;
 
 class CameraWorld {
  public:
@@ -57,7 +57,7 @@ class CameraWorld {
     return scene;
   }
   void frames(int n) {
-    for (int i = 0; i < n; ++i) app->step(kDt);
+    for (int i = 0; i < n; ++i) app->step(kFrameDt);
   }
   double now() const { return app->time().time(); }
 
@@ -124,7 +124,7 @@ TEST(CameraStateCommand, SwitchesTheRigAndHoldsTheConversationForTheBlend) {
     runner.StartDialogue();
     for (int i = 0; i < 60 && !resumedAt; ++i) w.frames(1);
     ASSERT_TRUE(resumedAt) << c.words;
-    EXPECT_NEAR(*resumedAt - start, c.resumesAfter, kDt + 1e-6) << c.words;
+    EXPECT_NEAR(*resumedAt - start, c.resumesAfter, kFrameDt + 1e-6) << c.words;
     EXPECT_EQ(
         scene.findObject("Director")->getComponent<engine::anim::Animator>()->currentStateName(),
         c.state)

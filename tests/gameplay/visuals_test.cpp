@@ -16,15 +16,16 @@ using test::Json;
 using test::PlayerWorld;
 using Type = project::PlayerInput::InputType;
 
-constexpr float kEps = 1e-4f;
+constexpr float kVisualEps = 1e-4f;
 
 TEST(AimLine, StraightLineHasItsPointsAndDist) {
   PlayerWorld w(Type::Tactical);
   w.vis->showLine(Vec2{3, 0});
   ASSERT_EQ(w.line->positionCount(), 18);
   EXPECT_EQ(w.line->getPosition(0), (Vec3{0, 0, 0}));
-  for (int k = 1; k <= 16; ++k) EXPECT_NEAR(w.line->getPosition(k).x, 3.f * k / 18, kEps) << k;
-  EXPECT_NEAR(w.line->getPosition(17).x, 3, kEps);
+  for (int k = 1; k <= 16; ++k)
+    EXPECT_NEAR(w.line->getPosition(k).x, 3.f * k / 18, kVisualEps) << k;
+  EXPECT_NEAR(w.line->getPosition(17).x, 3, kVisualEps);
   EXPECT_FLOAT_EQ(w.vis->lineMaterial()->getFloat("dist"), 2);
   EXPECT_TRUE(w.line->hasMaterialInstance()) << "\"dist\" goes to this line only";
   w.vis->stopShowingLine();
@@ -70,7 +71,7 @@ TEST(CollisionSparks, SpawnFromTheMinimumRelativeSpeed) {
   auto* spawned = w.scene.findObject("Collision Sparks");
   EXPECT_EQ(spawned->transform().position(), (Vec3{1, 2, 0}));
   const Vec3 forward = spawned->transform().forward();
-  EXPECT_NEAR(forward.y, 1, kEps) << "forward along the normal";
+  EXPECT_NEAR(forward.y, 1, kVisualEps) << "forward along the normal";
 }
 
 TEST(DashVisuals, SwordParticlesLiveLongerAfterAKillUntilTheDashEnds) {
@@ -110,9 +111,9 @@ TEST(EntityStretch, ScalesWidthAndLengthWithSpeed) {
     SCOPED_TRACE(c.speed);
     w.visuals->doStretch(c.speed);
     const Vec3 s = w.visuals->model()->localScale();
-    EXPECT_NEAR(s.x, c.width, kEps);
-    EXPECT_NEAR(s.y, c.length, kEps);
-    EXPECT_NEAR(s.z, 1, kEps);
+    EXPECT_NEAR(s.x, c.width, kVisualEps);
+    EXPECT_NEAR(s.y, c.length, kVisualEps);
+    EXPECT_NEAR(s.z, 1, kVisualEps);
   }
 }
 
@@ -129,7 +130,7 @@ TEST(EntityStretch, LeftAloneDuringAHitPunchWhichRestartsFromRest) {
   EXPECT_EQ(w.visuals->model()->localScale(), Vec3::one());
   w.step(30);
   w.visuals->doStretch(15);
-  EXPECT_NEAR(w.visuals->model()->localScale().x, 0.5f, kEps) << "stretches again afterwards";
+  EXPECT_NEAR(w.visuals->model()->localScale().x, 0.5f, kVisualEps) << "stretches again afterwards";
 }
 
 TEST(EntityFacing, AngleFollowsTheDirectionAndZeroGivesNinety) {

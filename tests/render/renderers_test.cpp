@@ -27,7 +27,7 @@ using engine::render::ParticleSystem;
 using engine::render::ParticleValue;
 using engine::render::TrailRenderer;
 
-constexpr double kDt = 1.0 / 60;
+constexpr double kFrameDt = 1.0 / 60;
 
 class Renderers : public ::testing::Test {
  protected:
@@ -80,21 +80,21 @@ TEST_F(Renderers, ATrailFollowsItsObjectAndForgetsPointsOlderThanItsTime) {
   trail.minVertexDistance = 0.01f;
   for (int i = 0; i < 10; ++i) {
     object.transform().setPosition({static_cast<float>(i) * 0.5f, 0, 0});
-    world.app.step(kDt);
+    world.app.step(kFrameDt);
   }
   // 0.26 s at 60 frames per second keeps 15 points; 10 were made.
   EXPECT_EQ(trail.positionCount(), 10);
   EXPECT_EQ(build().strips.size(), 1u);
   trail.emitting = false;
-  for (int i = 0; i < 10; ++i) world.app.step(kDt);
+  for (int i = 0; i < 10; ++i) world.app.step(kFrameDt);
   EXPECT_EQ(trail.positionCount(), 6);  // the four oldest are 16/60 s old and gone
 
   // A freeze holds the trail as it is.
   world.app.time().setTimeScale(0);
-  for (int i = 0; i < 30; ++i) world.app.step(kDt);
+  for (int i = 0; i < 30; ++i) world.app.step(kFrameDt);
   EXPECT_EQ(trail.positionCount(), 6);
   world.app.time().setTimeScale(1);
-  for (int i = 0; i < 30; ++i) world.app.step(kDt);
+  for (int i = 0; i < 30; ++i) world.app.step(kFrameDt);
   EXPECT_EQ(trail.positionCount(), 0);
   EXPECT_TRUE(build().strips.empty());
 }
@@ -146,12 +146,12 @@ TEST_F(Renderers, ASystemThatDestroysItselfWaitsUntilItHasPlayedOut) {
   ps.startLifetime = ParticleValue(1.5f);
   ps.bursts = {{0, 5}};
   const engine::Ref<engine::SceneObject> burst(&ps.sceneObject()), waiting(&idle.sceneObject());
-  world.app.step(kDt);
+  world.app.step(kFrameDt);
   ps.play();
-  for (int i = 0; i < 60; ++i) world.app.step(kDt);  // 1 s: the burst still shows
+  for (int i = 0; i < 60; ++i) world.app.step(kFrameDt);  // 1 s: the burst still shows
   ASSERT_TRUE(burst);
   EXPECT_TRUE(ps.isAlive());
-  for (int i = 0; i < 60; ++i) world.app.step(kDt);
+  for (int i = 0; i < 60; ++i) world.app.step(kFrameDt);
   EXPECT_FALSE(burst);
   EXPECT_TRUE(waiting);
 }
@@ -321,10 +321,10 @@ TEST_F(Renderers, AnUnscaledSystemKeepsMovingWhileTheGameClockIsStopped) {
   ParticleSystem& scaled = make("scaled", false);
   ParticleSystem& unscaled = make("unscaled", true);
   world.app.time().setTimeScale(0);
-  for (int i = 0; i < 30; ++i) world.app.step(kDt);
+  for (int i = 0; i < 30; ++i) world.app.step(kFrameDt);
   EXPECT_NEAR(scaled.particlePosition(0).y, 0, 1e-5);
   EXPECT_NEAR(unscaled.particlePosition(0).y, 1.5f, 0.06f);
-  EXPECT_FLOAT_EQ(unscaled.frameDeltaTime(), static_cast<float>(kDt));
+  EXPECT_FLOAT_EQ(unscaled.frameDeltaTime(), static_cast<float>(kFrameDt));
   EXPECT_EQ(scaled.frameDeltaTime(), 0);
 }
 

@@ -33,8 +33,8 @@ namespace {
 
 using engine::Vec3;
 
-constexpr double kDt = 0.01;
-constexpr double kSlack = kDt + 1e-6;
+constexpr double kFrameDt = 0.01;
+constexpr double kSlack = kFrameDt + 1e-6;
 
 class Doober : public ::testing::Test {
  protected:
@@ -69,8 +69,8 @@ class Doober : public ::testing::Test {
   double now() { return app.time().time(); }
   /// Steps whole frames for `seconds`, drawing each as the window does (the layout runs then).
   void run(double seconds, bool draw = false) {
-    for (long i = std::lround(seconds / kDt); i > 0; --i) {
-      app.step(kDt);
+    for (long i = std::lround(seconds / kFrameDt); i > 0; --i) {
+      app.step(kFrameDt);
       if (draw) app.subsystem<engine::render::RenderSystem>().buildDrawList();
     }
   }
@@ -108,7 +108,7 @@ TEST_F(Doober, EveryEmittedCoinIsReportedOnceByItsMessageOrAtTheEndOfTheFlight) 
          std::to_string(c.lifetime) + R"(},
       {"type": "DooberParticleSystem", "_particleSystem": {"object": 1, "component": "ParticleSystem"}}
     ]}]})");
-    app.step(kDt);
+    app.step(kFrameDt);
     DooberParticleSystem& d = doober();
     std::vector<double> reports;
     const double start = now();
@@ -135,7 +135,7 @@ TEST_F(Doober, CoinsStillOutWhenTheScreenGoesAreReportedThen) {
     {"type": "ParticleSystem", "playOnAwake": false, "startSpeed": 0, "startLifetime": 1},
     {"type": "DooberParticleSystem", "_particleSystem": {"object": 1, "component": "ParticleSystem"}}
   ]}]})");
-  app.step(kDt);
+  app.step(kFrameDt);
   int reports = 0;
   doober().OnParticleReachedTarget().addListener([&] { ++reports; });
   doober().Emit(4);
@@ -169,7 +169,7 @@ TEST_F(Doober, TheTargetSitsOnTheLineOfSightToTheCounter) {
       {"type": "DooberParticleSystem", "_targetFollowTransform": "assets/shop/coin_counter",
        "_target": {"object": 21, "component": "Transform"}, "_cameraDistance": 10}]}
   ]})");
-  app.step(kDt);
+  app.step(kFrameDt);
   app.subsystem<engine::widgets::WidgetSystem>().layout();
   auto& camera = *object("Camera").getComponent<engine::Camera>();
   auto& hud = *object("HUD").getComponent<engine::widgets::Canvas>();
@@ -249,7 +249,7 @@ TEST_F(Doober, TheShippedBurstFliesOverAPanelIntoACounterOnTheHud) {
       engine::instantiate(*burstTemplate, {}, {}, object("Win Panel").transform());
   ASSERT_NE(burst, nullptr);
   burst->getComponent<engine::widgets::RectTransform>()->setAnchoredPosition({0, -300});
-  run(kDt, true);
+  run(kFrameDt, true);
   ASSERT_EQ(counterVariable().Value(), &object("Counter").transform());
 
   auto& hud = *object("HUD").getComponent<engine::widgets::Canvas>();

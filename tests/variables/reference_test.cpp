@@ -29,7 +29,7 @@ namespace common::variables {
 namespace {
 
 using Comparator = BoolReferenceBase::Comparator;
-using Op = BoolReferenceBase::LogicalOperator;
+using LogicOp = BoolReferenceBase::LogicalOperator;
 using Changes = std::vector<std::pair<std::int32_t, std::int32_t>>;
 using BoolChanges = std::vector<std::pair<bool, bool>>;
 
@@ -316,25 +316,25 @@ DepthOne constant(bool value) {
 
 TEST(BoolReference, MultipleConditionsCombineInArrayOrder) {
   struct Case {
-    Op op;
+    LogicOp op;
     std::vector<bool> conditions;
     bool expected;
   };
   const Case cases[] = {
-      {Op::AND, {}, true},
-      {Op::OR, {}, false},
-      {Op::NOT, {}, true},
-      {Op::XOR, {}, false},
-      {Op::AND, {true, true}, true},
-      {Op::AND, {true, false}, false},
-      {Op::OR, {false, true}, true},
-      {Op::OR, {false, false}, false},
-      {Op::NOT, {false, false}, true},
-      {Op::NOT, {false, true}, false},
-      {Op::XOR, {false, true}, true},
-      {Op::XOR, {true, false, true}, false},
-      {Op::XOR, {true, true, false}, false},
-      {static_cast<Op>(4), {true}, false},
+      {LogicOp::AND, {}, true},
+      {LogicOp::OR, {}, false},
+      {LogicOp::NOT, {}, true},
+      {LogicOp::XOR, {}, false},
+      {LogicOp::AND, {true, true}, true},
+      {LogicOp::AND, {true, false}, false},
+      {LogicOp::OR, {false, true}, true},
+      {LogicOp::OR, {false, false}, false},
+      {LogicOp::NOT, {false, false}, true},
+      {LogicOp::NOT, {false, true}, false},
+      {LogicOp::XOR, {false, true}, true},
+      {LogicOp::XOR, {true, false, true}, false},
+      {LogicOp::XOR, {true, true, false}, false},
+      {static_cast<LogicOp>(4), {true}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "operator " << static_cast<int>(c.op) << " over "
@@ -349,7 +349,7 @@ TEST(BoolReference, MultipleConditionsCombineInArrayOrder) {
 
 TEST(BoolReference, MultipleConditionsStopAsSoonAsTheResultIsKnown) {
   CountedInt counted;
-  auto reads = [&](Op op, bool first) {
+  auto reads = [&](LogicOp op, bool first) {
     DepthOne probe;
     probe.SetComparison(&counted, Comparator::Equals, 0);
     BoolReference ref;
@@ -358,11 +358,11 @@ TEST(BoolReference, MultipleConditionsStopAsSoonAsTheResultIsKnown) {
     ref.Value();
     return counted.reads;
   };
-  EXPECT_EQ(reads(Op::AND, false), 0);
-  EXPECT_EQ(reads(Op::AND, true), 1);
-  EXPECT_EQ(reads(Op::OR, true), 0);
-  EXPECT_EQ(reads(Op::NOT, true), 0);
-  EXPECT_EQ(reads(Op::XOR, false), 1);
+  EXPECT_EQ(reads(LogicOp::AND, false), 0);
+  EXPECT_EQ(reads(LogicOp::AND, true), 1);
+  EXPECT_EQ(reads(LogicOp::OR, true), 0);
+  EXPECT_EQ(reads(LogicOp::NOT, true), 0);
+  EXPECT_EQ(reads(LogicOp::XOR, false), 1);
 }
 
 TEST(BoolReference, TheSealedLevelHasNoConditions) {
@@ -386,11 +386,11 @@ TEST(BoolReference, AChangeDeepInTheTreeReachesTheTopOnlyWhenTheResultChanges) {
   DepthTwo deepLeaf;
   deepLeaf.SetVariable(&deep);
   DepthOne either;
-  either.SetConditions(Op::OR, {deepLeaf, DepthTwo(false)});
+  either.SetConditions(LogicOp::OR, {deepLeaf, DepthTwo(false)});
   DepthOne enough;
   enough.SetComparison(&level, Comparator::IsGreaterEquals, 3);
   BoolReference ref;
-  ref.SetConditions(Op::AND, {enough, either});
+  ref.SetConditions(LogicOp::AND, {enough, either});
 
   BoolChanges changes;
   listen(ref, changes);

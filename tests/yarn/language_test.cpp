@@ -53,7 +53,7 @@ std::vector<std::string> transcript(const std::string& source, VariableStorage* 
   return out;
 }
 
-std::string node(const std::string& body) {
+std::string yarnNode(const std::string& body) {
   return "title: Start\n---\n" + body + "\n===\n";
 }
 
@@ -117,7 +117,7 @@ TEST(Language, StandardFunctionsAndOperators) {
       {"visited_count(\"Start\")", "0"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(transcript(node(std::string("{") + c.expression + "}")),
+    EXPECT_EQ(transcript(yarnNode(std::string("{") + c.expression + "}")),
               (std::vector<std::string>{std::string("line: ") + c.shown, "end"}))
         << c.expression;
 }
@@ -125,9 +125,9 @@ TEST(Language, StandardFunctionsAndOperators) {
 TEST(Language, RandomFunctionsStayInRange) {
   Library lib = Library::standard();
   lib.seed(7);
-  const auto shown = transcript(node("<<declare $i = 0>>\n<<if $i < 50>>\n"
-                                     "{dice(6)} {random_range(2, 4)} {random()}\n"
-                                     "<<set $i += 1>>\n<<jump Start>>\n<<endif>>"),
+  const auto shown = transcript(yarnNode("<<declare $i = 0>>\n<<if $i < 50>>\n"
+                                         "{dice(6)} {random_range(2, 4)} {random()}\n"
+                                         "<<set $i += 1>>\n<<jump Start>>\n<<endif>>"),
                                 nullptr, lib);
   ASSERT_GT(shown.size(), 40u);
   for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
@@ -155,13 +155,13 @@ TEST(Language, MarkupIsRemovedAndSubstitutedTextStaysLiteral) {
       {"Name: hi", "Name: hi"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(transcript(node(c.line)),
+    EXPECT_EQ(transcript(yarnNode(c.line)),
               (std::vector<std::string>{std::string("line: ") + c.shown, "end"}))
         << c.line;
 }
 
 TEST(Language, LineIdsAndTags) {
-  CompileResult r = compile(node("Hi there #line:greet #mood:happy // note"), "t.yarn");
+  CompileResult r = compile(yarnNode("Hi there #line:greet #mood:happy // note"), "t.yarn");
   ASSERT_TRUE(r.ok());
   MemoryVariableStorage storage;
   Dialogue d(r.program, storage);
@@ -251,28 +251,28 @@ TEST(Compiler, NestingPastTheLimitIsOneErrorAtItsLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body.substr(0, 40));
-    CompileResult r = compile(node(c.body), "e.yarn");
+    CompileResult r = compile(yarnNode(c.body), "e.yarn");
     std::vector<std::string> errors;
     for (const Diagnostic& d : r.errors) errors.push_back(d.text());
     EXPECT_EQ(errors, std::vector<std::string>{c.error});
   }
-  EXPECT_EQ(transcript(node("{" + times("!", 63) + "true}")),
+  EXPECT_EQ(transcript(yarnNode("{" + times("!", 63) + "true}")),
             (std::vector<std::string>{"line: False", "end"}));
-  EXPECT_EQ(transcript(node("{1" + times(" + 1", 63) + "}")),
+  EXPECT_EQ(transcript(yarnNode("{1" + times(" + 1", 63) + "}")),
             (std::vector<std::string>{"line: 64", "end"}));
-  EXPECT_EQ(transcript(node(times("<<if true>>\n", 64) + "Hi\n" + times("<<endif>>\n", 64))),
+  EXPECT_EQ(transcript(yarnNode(times("<<if true>>\n", 64) + "Hi\n" + times("<<endif>>\n", 64))),
             (std::vector<std::string>{"line: Hi", "end"}));
 }
 
 TEST(Compiler, InfersTypesFromUse) {
   // $flag is never declared: its type comes from the <<set>>; $name only from the comparison.
   EXPECT_EQ(
-      transcript(node("<<set $flag to true>>\n<<if $flag and $name == \"\">>\nyes\n<<endif>>")),
+      transcript(yarnNode("<<set $flag to true>>\n<<if $flag and $name == \"\">>\nyes\n<<endif>>")),
       (std::vector<std::string>{"line: yes", "end"}));
 }
 
 TEST(Dialogue, DeclaredDefaultsApplyOnlyToEmptyStorage) {
-  const std::string source = node("<<declare $gold = 5>>\n{$gold}\n<<set $gold += 1>>");
+  const std::string source = yarnNode("<<declare $gold = 5>>\n{$gold}\n<<set $gold += 1>>");
   MemoryVariableStorage storage;
   EXPECT_EQ(transcript(source, &storage), (std::vector<std::string>{"line: 5", "end"}));
   EXPECT_EQ(transcript(source, &storage), (std::vector<std::string>{"line: 6", "end"}));
@@ -310,7 +310,7 @@ TEST(Dialogue, NodeEventsComeInOrder) {
 }
 
 TEST(Dialogue, DisabledOptionsCannotBeChosen) {
-  CompileResult r = compile(node("-> A <<if false>>\n-> B\n    chose B"), "t.yarn");
+  CompileResult r = compile(yarnNode("-> A <<if false>>\n-> B\n    chose B"), "t.yarn");
   ASSERT_TRUE(r.ok());
   MemoryVariableStorage storage;
   Dialogue d(r.program, storage);
@@ -345,13 +345,13 @@ TEST(Dialogue, RuntimeFaultsEndTheDialogueWithOneError) {
   }
   // A jump to a missing node on a path that never runs is no fault.
   engine::LogCapture log;
-  EXPECT_EQ(transcript(node("<<if false>>\n<<jump Nowhere>>\n<<endif>>\nfine")),
+  EXPECT_EQ(transcript(yarnNode("<<if false>>\n<<jump Nowhere>>\n<<endif>>\nfine")),
             (std::vector<std::string>{"line: fine", "end"}));
   EXPECT_TRUE(log.errors().empty());
 }
 
 TEST(Dialogue, MissingStartNodeIsReported) {
-  CompileResult r = compile(node("A"), "t.yarn");
+  CompileResult r = compile(yarnNode("A"), "t.yarn");
   MemoryVariableStorage storage;
   Dialogue d(r.program, storage);
   engine::LogCapture log;
