@@ -43,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_main.hpp"
 #include "engine/assets/content.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
@@ -51,7 +52,6 @@
 #include "engine/input/input.hpp"
 #include "engine/physics2d/physics2d.hpp"
 #include "engine/render/render_system.hpp"
-#include "game/game_types.hpp"
 #include "game/gameplay/enemy_ai.hpp"
 #include "game/gameplay/player_input.hpp"
 #include "support/level.hpp"
@@ -411,11 +411,4 @@ BENCHMARK(BM_CombatRawPhysics)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  project::registerGameTypes();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+SLASH_BENCHMARK_MAIN()

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/support/allocation_counter.hpp"
+#include "bench/support/bench_main.hpp"
 #include "engine/assets/content.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
@@ -42,7 +43,6 @@
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/text_label.hpp"
-#include "game/game_types.hpp"
 #include "support/paths.hpp"
 
 namespace {
@@ -177,11 +177,4 @@ BENCHMARK(BM_FixtureFrameGl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Min
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  project::registerGameTypes();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+SLASH_BENCHMARK_MAIN()

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_main.hpp"
 #include "engine/core/log.hpp"
 #include "engine/prefs/obscured_preference_store.hpp"
 #include "engine/prefs/prefs_database.hpp"
 #include "engine/prefs/prefs_key.hpp"
-#include "game/game_types.hpp"
 #include "game/variables/int_reference.hpp"
 #include "game/variables/int_variable.hpp"
 #include "support/temp_dir.hpp"
@@ -93,11 +93,4 @@ BENCHMARK(BM_ObscuredGet);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  project::registerGameTypes();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+SLASH_BENCHMARK_MAIN()

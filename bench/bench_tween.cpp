@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "bench/support/allocation_counter.hpp"
+#include "bench/support/bench_main.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/tween/shortcuts.hpp"
 #include "engine/tween/tween_manager.hpp"
-#include "game/game_types.hpp"
 
 namespace {
 
@@ -136,11 +136,4 @@ BENCHMARK(BM_Churn)->Name("BM_Churn")->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  project::registerGameTypes();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+SLASH_BENCHMARK_MAIN()

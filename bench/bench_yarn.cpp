@@ -15,10 +15,10 @@
 #include <string>
 
 #include "bench/support/allocation_counter.hpp"
+#include "bench/support/bench_main.hpp"
 #include "engine/core/log.hpp"
 #include "engine/yarn/compiler.hpp"
 #include "engine/yarn/dialogue.hpp"
-#include "game/game_types.hpp"
 #include "support/paths.hpp"
 
 namespace {
@@ -111,11 +111,4 @@ BENCHMARK(BM_RunLines)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  project::registerGameTypes();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+SLASH_BENCHMARK_MAIN()

@@ -77,13 +77,12 @@ class Application {
     return nullptr;
   }
 
-  /// Every subsystem that also implements the interface `I`, in the order they run.
-  template <class I>
-  std::vector<I*> subsystemsOf() const {
-    std::vector<I*> found;
+  /// Calls `fn(I&)` for every subsystem that also implements the interface `I`, in the order
+  /// they run (no allocation: particle casts ask once per particle).
+  template <class I, class Fn>
+  void eachSubsystemOf(Fn&& fn) const {
     for (const Placed& p : frameOrder_)
-      if (auto* i = dynamic_cast<I*>(p.subsystem)) found.push_back(i);
-    return found;
+      if (auto* i = dynamic_cast<I*>(p.subsystem)) fn(*i);
   }
 
   /// Asks the main loop to stop after this frame.

@@ -7,10 +7,10 @@ namespace {
 template <class Ask>
 std::optional<WorldHit> nearest(const Application& app, Ask ask) {
   std::optional<WorldHit> best;
-  for (const WorldQuery* world : app.subsystemsOf<WorldQuery>()) {
-    std::optional<WorldHit> hit = ask(*world);
+  app.eachSubsystemOf<const WorldQuery>([&](const WorldQuery& world) {
+    std::optional<WorldHit> hit = ask(world);
     if (hit && (!best || hit->distance < best->distance)) best = hit;
-  }
+  });
   return best;
 }
 }  // namespace
