@@ -126,7 +126,8 @@ const Option kOptions[] = {
      on<&CommandLine::bot>},
     {"--dev", nullptr, nullptr, "show the HUD's developer slider, test texts and free coins",
      on<&CommandLine::dev>},
-    {"--levels", nullptr, "N", "with --bot: play N levels, then exit (headless default: 1)",
+    {"--levels", nullptr, "N",
+     "with --bot: win N levels (a lost one is played again), then exit\n(headless default: 1)",
      [](CommandLine& cl, const std::string& v, std::string& error) {
        int n = 0;
        if (!parseNumber(v, n) || n < 1) {

@@ -17,12 +17,14 @@
 #include "engine/assets/content.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/render/render_system.hpp"
 #include "game/bot/game_runner.hpp"
 #include "game/bot/level_runner.hpp"
 #include "game/game_types.hpp"
+#include "game/gameplay/game_manager.hpp"
 #include "game/gameplay/player_input.hpp"
 #include "game/levels/game_flow.hpp"
 #include "game/services/install_advertisement.hpp"
@@ -187,31 +189,32 @@ int main(int argc, char** argv) {
   if (game) {
     game->stop();
     for (const auto& level : game->reports())
-      std::fprintf(stderr, "bot: level %d (%s) %s in %.1f s, %d kills, %d coins, skin %s\n",
-                   level.level, level.scene.c_str(), level.won ? "won" : "not won",
-                   level.gameSeconds, level.enemiesKilled, level.coins.value_or(0),
-                   level.skin.c_str());
+      std::fprintf(stderr,
+                   "bot: level %d (%s) %s in %.1f s, %d kills, %d hearts, %d stars, %d coins, "
+                   "skin %s\n",
+                   level.level, level.scene.c_str(), level.outcome.c_str(), level.gameSeconds,
+                   level.enemiesKilled, level.hearts.value_or(0), level.stars,
+                   level.coins.value_or(0), level.skin.c_str());
     const auto& summary = game->summary();
     std::fprintf(stderr, "bot: %d chat%s, %zu purchase%s\n", summary.chats,
                  summary.chats == 1 ? "" : "s", summary.purchases.size(),
                  summary.purchases.size() == 1 ? "" : "s");
     if (!cl->report.empty() && !writeReport(cl->report, game->toJson())) return 1;
-    for (const auto& level : game->reports())
-      if (!level.won && status == 0) status = 3;
+    if (!project::bot::everyLevelWon(game->reports()) && status == 0) status = 3;
     return status;
   }
   if (runner) {
     runner->stop();
     const auto& levels = runner->reports();
     for (const auto& level : levels)
-      std::fprintf(stderr, "bot: %s %s in %.1f s (%d dashes, %d slashes, %d kills)\n",
-                   level.scene.c_str(), level.won ? "won" : "not won", level.gameSeconds,
-                   level.dashes, level.slashes, level.enemiesKilled);
+      std::fprintf(stderr, "bot: %s %s in %.1f s (%d dashes, %d slashes, %d kills, %d hearts)\n",
+                   level.scene.c_str(), level.outcome.c_str(), level.gameSeconds, level.dashes,
+                   level.slashes, level.enemiesKilled, level.hearts.value_or(0));
     if (!cl->report.empty() && !writeReport(cl->report, project::bot::LevelRunner::toJson(levels)))
       return 1;
-    // A lost level fails the run, so that scripts can tell.
-    for (const auto& level : levels)
-      if (!level.won && status == 0) status = 3;
+    // A level never won fails the run, so that scripts can tell (a loss that a retry mends
+    // does not).
+    if (!project::bot::everyLevelWon(levels) && status == 0) status = 3;
     return status;
   }
   if (!windowed)
@@ -222,6 +225,15 @@ int main(int argc, char** argv) {
                              {"frames", frame},
                              {"gameSeconds", application.time().time()},
                              {"wallSeconds", wallSeconds}};
+    // A level tells how it stands, so that a replay can be judged from the shell.
+    if (const engine::Scene* active = application.scenes().activeScene())
+      if (const auto* level = active->findObjectOfType<project::GameManager>()) {
+        project::bot::LevelReport outcome;
+        project::bot::describeOutcome(outcome, level);
+        report["outcome"] = outcome.outcome;
+        report["hearts"] = outcome.hearts.value_or(0);
+        report["stars"] = outcome.stars;
+      }
     if (!writeReport(cl->report, report)) return 1;
   }
   return status;

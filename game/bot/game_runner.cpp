@@ -1,5 +1,6 @@
 #include "game/bot/game_runner.hpp"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/assets/asset_database.hpp"
@@ -132,6 +133,7 @@ void GameRunner::startLevel() {
 
 void GameRunner::finishLevel(bool won) {
   current_.won = won;
+  describeOutcome(current_, bot_.game());
   current_.gameSeconds = app_.time().time() - startTime_;
   current_.frames = static_cast<long>(app_.time().frameCount() - startFrame_);
   current_.wallSeconds = wallNow() - startWall_;
@@ -145,7 +147,12 @@ void GameRunner::finishLevel(bool won) {
   finished_ = true;
   finishedAt_ = app_.time().unscaledTime();
   shopDone_ = false;
-  if (options_.levels && static_cast<int>(reports_.size()) >= *options_.levels) done_ = true;
+  // A level lost is played again and does not count; a run that keeps losing still ends.
+  const auto wins =
+      std::count_if(reports_.begin(), reports_.end(), [](const auto& r) { return r.won; });
+  if (options_.levels && (wins >= *options_.levels || static_cast<int>(reports_.size()) >=
+                                                          kAttemptsPerLevel * *options_.levels))
+    done_ = true;
 }
 
 void GameRunner::playLevel() {
@@ -159,6 +166,12 @@ void GameRunner::playLevel() {
   if (!finished_) {
     if (bot_.levelWon()) {
       finishLevel(true);
+    } else if (bot_.levelLost()) {
+      // The lose panel comes up after its beat; the bot presses Retry.
+      engine::Log::info("bot: lost " + current_.scene + " (" + bot_.situation() + ")");
+      finishLevel(false);
+      nextAction_ = app_.time().unscaledTime() + kLookSeconds;
+      return;
     } else if (app_.time().time() - startTime_ > options_.timeout) {
       engine::Log::info("bot: gave up on " + current_.scene + " (" + bot_.situation() + ")");
       finishLevel(false);

@@ -26,7 +26,7 @@ class Button;
 namespace project::bot {
 
 struct GameRunOptions {
-  std::optional<int> levels;   ///< levels to win (or lose) before stopping; none: on and on
+  std::optional<int> levels;   ///< levels to win before stopping (lost ones are retried)
   double timeout = 180;        ///< game seconds a level may take before it counts as lost
   double screenTimeout = 120;  ///< unscaled seconds on one screen before the bot gives up (logged)
   LevelBotConfig bot;

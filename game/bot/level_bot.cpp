@@ -73,6 +73,10 @@ constexpr float kSettledSpeed = 2.5f;
 constexpr float kPathRadius = 0.35f;
 // Part of each side of the view where the bot does not go to dash from (the walls are there).
 constexpr float kViewMargin = 0.12f;
+// Centre distance from a hazard at which the bot moves away from it.
+constexpr float kHazardDanger = 1.7f;
+// How far a slash carries on past its enemy (the kill boost coasting out), checked for hazards.
+constexpr float kCarryOn = 4;
 
 Vec2 positionOf(const engine::Component& c) {
   return c.transform().position().xy();
@@ -111,6 +115,10 @@ double LevelBot::now() const {
 bool LevelBot::levelWon() const {
   if (game_ && game_->won()) return true;
   return ui_ && ui_->gameOverShown();
+}
+
+bool LevelBot::levelLost() const {
+  return (game_ && game_->lost()) || (ui_ && ui_->gameLostShown());
 }
 
 std::string LevelBot::situation() const {
@@ -303,7 +311,7 @@ void LevelBot::queueDash(Vec2 dir, float speed) {
   steps_.push_back(release);
 }
 
-bool LevelBot::wallBetween(Vec2 from, Vec2 to) const {
+bool LevelBot::wallBetween(Vec2 from, Vec2 to, bool hazardsBlock) const {
   auto* physics = app_.findSubsystem<engine::physics2d::Physics2D>();
   const Vec2 d = to - from;
   const float length = d.length();
@@ -314,8 +322,24 @@ bool LevelBot::wallBetween(Vec2 from, Vec2 to) const {
     const engine::SceneObject& o = c->sceneObject();
     if (o.getComponentInParent<PlayerController>()) continue;
     // Enemies are what we dash through; hazards are in the way like walls.
-    if (const auto* e = o.getComponentInParent<EnemyController>(); e && e->killeable) continue;
+    if (const auto* e = o.getComponentInParent<EnemyController>();
+        e && (e->killeable || (!hazardsBlock && e->hurtsOnTouch)))
+      continue;
     return true;
+  }
+  return false;
+}
+
+bool LevelBot::hazardAlong(Vec2 from, Vec2 dir, float length) const {
+  auto* physics = app_.findSubsystem<engine::physics2d::Physics2D>();
+  if (!physics || length < 1e-4f || dir.sqrLength() < 1e-8f) return false;
+  for (const auto& hit :
+       physics->circleCastAll(from, kPathRadius + 0.15f, dir.normalized(), length)) {
+    const engine::physics2d::Collider2D* c = hit.collider;
+    if (!c || c->isTrigger()) continue;
+    if (const auto* e = c->sceneObject().getComponentInParent<EnemyController>();
+        e && e->hurtsOnTouch && !e->dead())
+      return true;
   }
   return false;
 }
@@ -377,10 +401,12 @@ bool LevelBot::planDash() {
   const bool stuck = now() - lastKill_ > config_.stuckSeconds;
 
   if (stuck && random_.value() < 0.3f) {
-    // Nothing has died for a while: shake things up with a dash anywhere.
+    // Nothing has died for a while: shake things up with a dash anywhere (but not into a hazard).
+    Vec2 dir = random_.onUnitCircle();
+    for (int i = 0; i < 8 && hazardAlong(p, dir, 8); ++i) dir = random_.onUnitCircle();
     dashTarget_ = nullptr;
     dashThrough_ = false;
-    queueDash(random_.onUnitCircle(), random_.range(config_.minSlashSpeed, 30.f));
+    queueDash(dir, random_.range(config_.minSlashSpeed, 30.f));
     return true;
   }
 
@@ -443,7 +469,8 @@ bool LevelBot::planDash() {
   Vec2 preferred = (t.position - p).normalized();
   if (misses >= kJitterAfterMisses || stuck)
     preferred = Extensions::Rotate(preferred, random_.range(-35.f, 35.f));
-  if (slashable(t, preferred, kAngleMargin) && !wallBetween(p, t.position))
+  if (slashable(t, preferred, kAngleMargin) && !wallBetween(p, t.position) &&
+      !hazardAlong(p, preferred, Vec2::distance(p, t.position) + kCarryOn))
     return through(preferred, Vec2::distance(p, t.position));
 
   // Blocked from here: the nearest point inside the room to dash in from, along a way that
@@ -459,7 +486,9 @@ bool LevelBot::planDash() {
     const Vec2 d{std::cos(a), std::sin(a)};
     if (!slashable(t, d, kAngleMargin)) continue;
     const Vec2 from = t.position - d * config_.standoff;
-    if (!insideView(*camera, from) || wallBetween(from, t.position)) continue;
+    if (!insideView(*camera, from) || wallBetween(from, t.position) ||
+        hazardAlong(from, d, config_.standoff + kCarryOn))
+      continue;
     Vec2 to = from;
     if (distanceToSegment(t.position, p, from) < kClearance) {
       const Vec2 away = (p - t.position).normalized();
@@ -475,6 +504,11 @@ bool LevelBot::planDash() {
     // Walls in the way of every straight approach: walk around them, a leg at a time.
     if (wallBetween(p, t.position))
       if (const auto leg = firstLegAround(*camera, p, t)) return moveTo(*leg);
+    // A hazard in the way of the only way in: let it drift off first.
+    if (hazardAlong(p, preferred, Vec2::distance(p, t.position) + kCarryOn)) {
+      stillUntil_ = now() + 0.25;
+      return false;
+    }
     // No clean way in (armour all round, or walls everywhere): hit it anyway; every hit wears
     // an armour piece down, and a bounce moves us somewhere new.
     return through(preferred, Vec2::distance(p, t.position));
@@ -482,6 +516,45 @@ bool LevelBot::planDash() {
   if (Vec2::distance(p, best->from) < kInPlace)
     return through((t.position - p).normalized(), Vec2::distance(p, t.position));
   return moveTo(best->to);
+}
+
+bool LevelBot::evadeHazard() {
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return false;
+  const Vec2 p = positionOf(*player_);
+  std::vector<Vec2> hazards;
+  bool near = false;
+  for (EnemyController* e : roomEnemies()) {
+    if (e->dead() || !e->hurtsOnTouch || !e->isActiveAndEnabled()) continue;
+    hazards.push_back(positionOf(*e));
+    near = near || Vec2::distance(p, hazards.back()) < kHazardDanger;
+  }
+  if (!near) return false;
+  std::optional<Vec2> best;
+  float bestRoom = 0;
+  constexpr int kDirections = 24;
+  for (int i = 0; i < kDirections; ++i) {
+    const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kDirections;
+    for (const float reach : {2.5f, 4.f}) {
+      const Vec2 to = p + Vec2{std::cos(a), std::sin(a)} * reach;
+      // Walls only: a hazard touching us would block every way out. The way is judged by how
+      // close it passes the hazards instead.
+      if (!insideView(*camera, to) || wallBetween(p, to, false)) continue;
+      float room = std::numeric_limits<float>::max();
+      for (const Vec2 h : hazards)
+        room = std::min(room, std::min(Vec2::distance(to, h), 2 * distanceToSegment(h, p, to)));
+      if (!best || room > bestRoom) {
+        best = to;
+        bestRoom = room;
+      }
+    }
+  }
+  if (!best) return false;
+  const float drag = player_->rb() ? player_->rb()->linearDrag() : 0;
+  dashTarget_ = nullptr;
+  dashThrough_ = false;
+  queueDash((*best - p).normalized(), drag > 0 ? drag * Vec2::distance(p, *best) : 20.f);
+  return true;
 }
 
 // --- The frame -------------------------------------------------------------------------------
@@ -507,7 +580,13 @@ void LevelBot::beforeFrame() {
     lastKill_ = now();
     dashing_ = false;
   }
-  if (now() < stillUntil_) return;
+  if (now() < stillUntil_) {
+    // Keeping still is no reason to stand in a hazard's way.
+    if (player->input() && player->input()->isActiveAndEnabled() && !player->noClipped() &&
+        evadeHazard())
+      playStep();
+    return;
+  }
   if (dashing_) {
     if (player->inSlash()) sawSlash_ = true;
     const double elapsed = now() - dashStart_;
@@ -521,7 +600,7 @@ void LevelBot::beforeFrame() {
     if (dashThrough_ && dashTarget_ && !dashTarget_->dead()) ++misses_[dashTarget_.get()];
   }
   if (!player->input() || !player->input()->isActiveAndEnabled()) return;
-  if (planDash()) playStep();
+  if (evadeHazard() || planDash()) playStep();
 }
 
 }  // namespace project::bot

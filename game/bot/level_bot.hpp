@@ -69,6 +69,10 @@ class LevelBot {
   /// True once the level of the current scene is won (the level flow says so, or the HUD shows
   /// the game-over panel).
   bool levelWon() const;
+  /// The level is lost (out of hearts or time); the lose panel follows after a beat.
+  bool levelLost() const;
+  /// The level's rules and result; null before the level is found.
+  const GameManager* game() const { return game_.get(); }
   /// What holds the level up, for a report: the room and its enemies left.
   std::string situation() const;
   /// Clicks on the continue button so far (pointer presses released over it).
@@ -90,6 +94,11 @@ class LevelBot {
   void playStep();
   bool clickContinue();
   bool planDash();
+  /// A hazard close by: a dash to the free spot farthest from every hazard. False when none is
+  /// near or no spot is free.
+  bool evadeHazard();
+  /// Whether a hazard lies on the straight dash of `length` from `from` along `dir`.
+  bool hazardAlong(engine::Vec2 from, engine::Vec2 dir, float length) const;
   void queueDash(engine::Vec2 dir, float speed);
   EnemyController* pickTarget() const;
   /// Where to move first on the way around walls to a point that sees `target` from a side it
@@ -98,8 +107,9 @@ class LevelBot {
                                              const Target& target) const;
   /// Where to press for a dash of the player at `player`: on it, beside any HUD button there.
   engine::Vec2 pressPoint(engine::Vec2 player) const;
-  /// Whether a wall, hazard or prop stands in the way of the player from `from` to `to`.
-  bool wallBetween(engine::Vec2 from, engine::Vec2 to) const;
+  /// Whether a wall, prop or (with `hazardsBlock`) hazard stands in the way of the player from
+  /// `from` to `to`.
+  bool wallBetween(engine::Vec2 from, engine::Vec2 to, bool hazardsBlock = true) const;
   std::vector<EnemyController*> roomEnemies() const;
   double now() const;
 

@@ -1,5 +1,6 @@
 #include "game/bot/level_runner.hpp"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.hpp"
@@ -26,6 +27,9 @@ nlohmann::json LevelRunner::toJson(const std::vector<LevelReport>& reports) {
     if (r.level > 0) level["level"] = r.level;
     if (r.coins) level["coins"] = *r.coins;
     if (!r.skin.empty()) level["skin"] = r.skin;
+    level["outcome"] = r.outcome;
+    if (r.hearts) level["hearts"] = *r.hearts;
+    level["stars"] = r.stars;
     out.push_back(std::move(level));
   }
   return out;
@@ -57,8 +61,38 @@ bool LevelRunner::sceneChanged() const {
   return app_.scenes().activeScene() != scene_ || !levelMarker_;
 }
 
+bool everyLevelWon(const std::vector<LevelReport>& reports) {
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    if (reports[i].won) continue;
+    // A later attempt at the same level may have won it.
+    bool mended = false;
+    for (std::size_t j = i + 1; j < reports.size() && !mended; ++j)
+      mended = reports[j].won && reports[j].scene == reports[i].scene;
+    if (!mended) return false;
+  }
+  return true;
+}
+
+void describeOutcome(LevelReport& report, const GameManager* game) {
+  if (!game) return;
+  switch (game->outcome()) {
+    case GameManager::Outcome::Won:
+      report.outcome = "won";
+      break;
+    case GameManager::Outcome::Lost:
+      report.outcome = "lost";
+      break;
+    case GameManager::Outcome::Playing:
+      report.outcome = "playing";
+      break;
+  }
+  report.hearts = game->heartsLeft();
+  report.stars = game->stars();
+}
+
 void LevelRunner::finishLevel(bool won) {
   current_.won = won;
+  describeOutcome(current_, bot_.game());
   current_.gameSeconds = app_.time().time() - startTime_;
   current_.frames = static_cast<long>(app_.time().frameCount() - startFrame_);
   current_.wallSeconds =
@@ -69,18 +103,26 @@ void LevelRunner::finishLevel(bool won) {
   reports_.push_back(current_);
   finished_ = true;
   finishedAt_ = app_.time().unscaledTime();
-  if (options_.levels && static_cast<int>(reports_.size()) >= *options_.levels) done_ = true;
+  // A level lost is played again and does not count; a run that keeps losing still ends.
+  const auto wins =
+      std::count_if(reports_.begin(), reports_.end(), [](const auto& r) { return r.won; });
+  if (options_.levels && (wins >= *options_.levels || static_cast<int>(reports_.size()) >=
+                                                          kAttemptsPerLevel * *options_.levels))
+    done_ = true;
 }
 
 void LevelRunner::loadNext() {
+  loadIndex(current_.buildIndex < 0 ? -1 : current_.buildIndex + 1);
+}
+
+void LevelRunner::loadIndex(int index) {
   auto& scenes = app_.scenes();
-  const int next = current_.buildIndex + 1;
-  if (current_.buildIndex < 0 || next >= scenes.sceneCountInBuildSettings()) {
+  if (index < 0 || index >= scenes.sceneCountInBuildSettings()) {
     done_ = true;
     return;
   }
   PlayerInput::writeInputType("Tactical");
-  if (!scenes.loadScene(next)) {
+  if (!scenes.loadScene(index)) {
     done_ = true;
     return;
   }
@@ -102,6 +144,10 @@ void LevelRunner::afterFrame() {
     }
     if (bot_.levelWon()) {
       finishLevel(true);
+    } else if (bot_.levelLost()) {
+      engine::Log::info("bot: lost " + current_.scene + " (" + bot_.situation() + "); again");
+      finishLevel(false);
+      if (!done_) loadIndex(current_.buildIndex);
     } else if (app_.time().time() - startTime_ > options_.timeout) {
       engine::Log::info("bot: gave up on " + current_.scene + " after " +
                         std::to_string(options_.timeout) + " s (" + bot_.situation() + ")");

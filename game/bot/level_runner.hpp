@@ -17,6 +17,10 @@ class Application;
 class Scene;
 }  // namespace engine
 
+namespace project {
+class GameManager;
+}
+
 namespace project::bot {
 
 struct LevelReport {
@@ -29,13 +33,25 @@ struct LevelReport {
   int enemiesKilled = 0;
   long frames = 0;
   double wallSeconds = 0;
-  int level = 0;             ///< the level's number in the game (0: played as a scene)
-  std::optional<int> coins;  ///< the balance after the level (a run of the whole game)
-  std::string skin;          ///< the skin worn in it (a run of the whole game)
+  int level = 0;                    ///< the level's number in the game (0: played as a scene)
+  std::optional<int> coins;         ///< the balance after the level (a run of the whole game)
+  std::string skin;                 ///< the skin worn in it (a run of the whole game)
+  std::string outcome = "playing";  ///< "won", "lost" (hearts or time) or "playing" (given up)
+  std::optional<int> hearts;        ///< hearts left at the end (a level with a player)
+  int stars = 0;                    ///< stars of a win
 };
 
+/// Whether every level played was won in its last attempt (a loss mended by a retry counts
+/// as won).
+bool everyLevelWon(const std::vector<LevelReport>& reports);
+/// Fills `report`'s outcome, hearts and stars from the level's rules (none: left as they are).
+void describeOutcome(LevelReport& report, const GameManager* game);
+
+/// Attempts a run may spend per level it is asked to win before it gives up.
+inline constexpr int kAttemptsPerLevel = 4;
+
 struct LevelRunOptions {
-  std::optional<int> levels;  ///< levels to play; none: on and on
+  std::optional<int> levels;  ///< levels to win; none: on and on
   double timeout = 180;       ///< game seconds a level may take before it counts as lost
   /// Unscaled seconds to wait for the continue button to load the next level after a win;
   /// then the runner loads the next build index itself.
@@ -70,6 +86,8 @@ class LevelRunner {
   void startLevel();
   void finishLevel(bool won);
   void loadNext();
+  /// Loads build index `index` and plays it; past the build list the run is done.
+  void loadIndex(int index);
   bool sceneChanged() const;
 
   engine::Application& app_;

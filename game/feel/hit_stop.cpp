@@ -24,6 +24,11 @@ void HitStop::Stop(float duration) {
   Stop(duration, 0, false);
 }
 
+void HitStop::Override(float duration, float timeScale) {
+  waiting_ = false;
+  Stop(duration, timeScale, false);
+}
+
 engine::Routine HitStop::Wait(float duration) {
   waiting_ = true;
   co_await engine::realSeconds(duration);

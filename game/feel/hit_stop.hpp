@@ -23,6 +23,9 @@ class HitStop final : public engine::Component {
   void Stop(float duration, float timeScale, bool slowMoAfter);
   /// A full freeze (time scale 0) that ends with a jump back to normal speed.
   void Stop(float duration);
+  /// Like `Stop` without the slow recovery, but replacing a freeze or recovery that runs: the
+  /// beat of a lost level outranks the freeze of the punch that lost it.
+  void Override(float duration, float timeScale);
 
   /// A freeze or its recovery is running.
   bool waiting() const { return waiting_; }

@@ -263,6 +263,8 @@ bool EnemyController::hitArmour(Vec2 playerDir) {
 
 void EnemyController::receiveCollision(const engine::physics2d::Contact2D* collision) {
   if (dead_ || !player) return;
+  // A hazard hurts on any touch, dash or not; what follows still bounces and blinks.
+  if (hurtsOnTouch) hurtPlayer("touch");
   const Vec2 playerDir = player->lastVel().normalized();
   const bool fastSlash =
       player->inSlash() && killeableCurr && player->lastVel().length() > killMinReqSpd;
@@ -287,6 +289,7 @@ void EnemyController::receiveCollision(const engine::physics2d::Contact2D* colli
       }
     } else {
       if (visuals_) visuals_->doAnimTrig(visuals_->punchHash(), false);
+      if (punching) hurtPlayer("punch");
       if (auto* pv = player->visuals()) {
         pv->doAnimTrig(pv->knockbackHash(), false);
         pv->hitBlinkAndScale(false);
@@ -299,12 +302,21 @@ void EnemyController::receiveCollision(const engine::physics2d::Contact2D* colli
     if (visuals_) visuals_->hitBlinkAndScale(false);
   } else if (punching) {
     if (visuals_) visuals_->doAnimTrig(visuals_->punchHash(), false);
+    hurtPlayer("punch");
     if (auto* pv = player->visuals()) {
       pv->doAnimTrig(pv->knockbackHash(), false);
       pv->hitBlinkAndScale(false);
     }
   }
   feedback(collision, 0.005f, 0.05f);
+}
+
+void EnemyController::hurtPlayer(const char* how) {
+  if (player->hurt())
+    engine::Log::debug("player hurt (" + std::string(how) + " of \"" + sceneObject().name() +
+                       "\"), " + std::to_string(player->heartsLeft()) + " hearts left, at " +
+                       std::to_string(app().time().time()) + " s, speed " +
+                       std::to_string(player->lastVel().length()));
 }
 
 void EnemyController::feedback(const engine::physics2d::Contact2D* collision, float freeze,

@@ -96,6 +96,8 @@ class EnemyController final : public engine::Component {
 
   float progressWeight = 1;
   bool killeable = true;
+  /// Costs the player a heart on every touch (a hazard), not only when it punches.
+  bool hurtsOnTouch = false;
 
   void onCreate() override;
   void onStart() override;
@@ -114,6 +116,7 @@ class EnemyController final : public engine::Component {
   void deathStep();
   bool hitArmour(engine::Vec2 playerDir);
   void feedback(const engine::physics2d::Contact2D* collision, float freeze, float shakeAmount);
+  void hurtPlayer(const char* how);
   bool overlapsPlayerOrOthers(bool playerOnly, engine::Vec2* escape) const;
 
   float killMinReqSpd = 0;

@@ -11,13 +11,18 @@
 #include "engine/core/transform.hpp"
 #include "engine/physics2d/rigid_body2d.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/tween/sequence.hpp"
 #include "engine/tween/tween_manager.hpp"
+#include "game/feel/hit_stop.hpp"
 #include "game/feel/screen_shake.hpp"
 #include "game/gameplay/enemy_controller.hpp"
 #include "game/gameplay/enemy_manager.hpp"
+#include "game/gameplay/entity_visuals.hpp"
 #include "game/gameplay/player_controller.hpp"
+#include "game/gameplay/player_input.hpp"
 #include "game/gameplay/room.hpp"
 #include "game/services/in_game_analytics.hpp"
+#include "game/ui/countdown_timer.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace project {
@@ -66,14 +71,85 @@ void GameManager::onStart() {
     if (i > 0 && !r.startPos())
       engine::Log::error(who + room + " has no startPos; the player does not run into it");
   }
+  hitStop = findInLevel<HitStop>(*this);
+  if (!countdown) countdown = findInLevel<CountdownTimer>(*this);
+  if (player && hearts_ > 0) player->setHearts(hearts_);
   if (analytics) analytics->SendLevelStart();
 }
 
+void GameManager::startCountdown() {
+  countdownStarted_ = true;
+  if (!countdown) {
+    if (timeLimit_ > 0)
+      engine::Log::error("GameManager on \"" + sceneObject().name() +
+                         "\": timeLimit is set but the level has no CountdownTimer; no limit");
+    return;
+  }
+  // The countdown starts itself from its variable's default; a level without a limit stops it.
+  if (timeLimit_ > 0)
+    countdown->StartCounting(timeLimit_);
+  else
+    countdown->Pause();
+}
+
 void GameManager::onFrameTick() {
+  // After every start of the level has run, so the countdown's own start is overruled.
+  if (!countdownStarted_) startCountdown();
+  if (outcome() == Outcome::Playing) {
+    elapsed_ += app().time().deltaTime();
+    if (player && player->heartsLeft() <= 0) lose(Loss::Hearts);
+    // The countdown stops by itself only when the time is up.
+    else if (timeLimit_ > 0 && countdown && !countdown->IsCounting())
+      lose(Loss::Time);
+  }
   if (checkRoom_) {
     checkRoom_ = false;
     clearIfEmpty();
   }
+}
+
+int GameManager::starsFor(bool won, int heartsLost, float seconds, float par) {
+  if (!won) return 0;
+  return 1 + (heartsLost == 0 ? 1 : 0) + (par <= 0 || seconds <= par ? 1 : 0);
+}
+
+int GameManager::stars() const {
+  return starsFor(won_, heartsLost(), elapsed_, parTime_);
+}
+
+int GameManager::heartsLost() const {
+  return player ? player->heartsLost() : 0;
+}
+
+int GameManager::heartsLeft() const {
+  return player ? player->heartsLeft() : 0;
+}
+
+GameManager::Outcome GameManager::outcome() const {
+  if (won_) return Outcome::Won;
+  return loss_ != Loss::None ? Outcome::Lost : Outcome::Playing;
+}
+
+void GameManager::lose(Loss why) {
+  if (won_ || loss_ != Loss::None || why == Loss::None) return;
+  loss_ = why;
+  if (transition_.isActive()) transition_.kill();
+  if (countdown) countdown->Pause();
+  if (PlayerController* p = player.get()) {
+    if (p->input()) p->input()->setEnabled(false);
+    if (p->visuals()) p->visuals()->hitBlinkAndScale(true);
+  }
+  // The beat: the world runs on in slow motion for a moment, then the lose panel opens.
+  if (hitStop) hitStop->Override(loseBeat_, loseSlowMo_);
+  const engine::Ref<ui::UIManager> hud = ui;
+  engine::tween::TweenManager::of(app())
+      .sequence()
+      .appendInterval(loseBeat_)
+      .appendCallback([hud] {
+        if (hud) hud->gameLost();
+      })
+      .setUnscaled()
+      .setTarget(this);
 }
 
 void GameManager::clearIfEmpty() {
@@ -92,7 +168,7 @@ void GameManager::clearIfEmpty() {
 }
 
 void GameManager::clearedRoom() {
-  if (won_) return;
+  if (won_ || loss_ != Loss::None) return;
   // Rooms cleared in quick succession: the running glide lands first, so the next one starts
   // from where the camera rests.
   if (transition_.isActive()) transition_.complete();
@@ -169,8 +245,9 @@ void GameManager::playTransition(Room& from, Room& to) {
 }
 
 void GameManager::gameOver() {
-  if (won_) return;
+  if (won_ || loss_ != Loss::None) return;
   won_ = true;
+  if (countdown) countdown->Pause();
   roomInd_ = static_cast<std::int32_t>(rooms_.size());
   if (analytics) analytics->SendLevelWon();
   if (ui) ui->gameOver();

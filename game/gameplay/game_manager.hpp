@@ -12,7 +12,9 @@
 
 namespace project {
 
+class CountdownTimer;
 class EnemyController;
+class HitStop;
 class InGameAnalytics;
 class PlayerController;
 class Room;
@@ -22,10 +24,19 @@ class UIManager;
 }
 
 /// On the scene object that also carries the camera's `ScreenShake`, `InGameAnalytics` and the
-/// `EnemyManager`.
+/// `EnemyManager`. Besides the rooms, a level sets its stakes here: the player's hearts, an
+/// optional time limit (run by the HUD's countdown) and the par time of the third star.
 class GameManager final : public engine::Component {
  public:
+  enum class Outcome { Playing, Won, Lost };
+  /// Why a level was lost.
+  enum class Loss { None, Hearts, Time };
+
   static void reflect(engine::TypeInfo<GameManager>& t);
+
+  /// Stars of a win: one for the win, one for losing no heart, one for a time within `par`
+  /// (a level without a par gives it for any time). 0 for no win.
+  static int starsFor(bool won, int heartsLost, float seconds, float par);
 
   /// The current room has no killeable enemy left: the room transition, or the win after the
   /// last room.
@@ -43,6 +54,22 @@ class GameManager final : public engine::Component {
   const std::vector<engine::Ref<Room>>& rooms() const { return rooms_; }
   /// True once the last room is cleared.
   bool won() const;
+  /// The player is out of hearts or time: a slow-motion beat, then the lose panel. Nothing
+  /// once the level is won or already lost.
+  void lose(Loss why);
+  bool lost() const { return loss_ != Loss::None; }
+  Loss loss() const { return loss_; }
+  Outcome outcome() const;
+  /// Game seconds played in this level, up to its end.
+  float elapsed() const { return elapsed_; }
+  float timeLimit() const { return timeLimit_; }
+  float parTime() const { return parTime_; }
+  /// Stars of this level's result so far (0 unless won).
+  int stars() const;
+  /// Hearts the player lost in this level (0 without a player).
+  int heartsLost() const;
+  int heartsLeft() const;
+
   /// True while the room transition plays (2.25 s of game time).
   bool inTransition() const { return transition_.isActive(); }
 
@@ -56,6 +83,7 @@ class GameManager final : public engine::Component {
   void onFrameTick() override;
 
  private:
+  void startCountdown();
   void playTransition(Room& from, Room& to);
   /// A room that becomes current with no killeable enemy could never be cleared.
   void clearIfEmpty();
@@ -65,7 +93,17 @@ class GameManager final : public engine::Component {
   engine::Ref<ScreenShake> shake;
   engine::Ref<PlayerController> player;
   engine::Ref<InGameAnalytics> analytics;
+  engine::Ref<HitStop> hitStop;
+  engine::Ref<CountdownTimer> countdown;
   std::vector<engine::Ref<Room>> rooms_;
+  std::int32_t hearts_ = 0;  ///< 0: the player's own number
+  float timeLimit_ = 0;      ///< seconds; 0: no limit
+  float parTime_ = 0;        ///< seconds; 0: no par
+  float loseSlowMo_ = 0.2f;  ///< time scale of the beat before the lose panel
+  float loseBeat_ = 1.1f;    ///< real seconds of that beat
+  Loss loss_ = Loss::None;
+  float elapsed_ = 0;
+  bool countdownStarted_ = false;
   std::int32_t roomInd_ = 0;
   bool won_ = false;
   bool checkRoom_ = true;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene_object.hpp"
@@ -12,6 +13,7 @@
 #include "engine/physics2d/collider2d.hpp"
 #include "engine/physics2d/contact2d.hpp"
 #include "engine/physics2d/rigid_body2d.hpp"
+#include "engine/render/renderer.hpp"
 #include "game/gameplay/enemy_controller.hpp"
 #include "game/gameplay/entity_visuals.hpp"
 #include "game/gameplay/player_input.hpp"
@@ -30,6 +32,10 @@ bool finite(Vec2 v) {
   return std::isfinite(v.x) && std::isfinite(v.y);
 }
 }  // namespace
+
+void PlayerController::onCreate() {
+  heartsLeft_ = std::max<std::int32_t>(1, hearts);
+}
 
 void PlayerController::onStart() {
   rb_ = getComponent<engine::physics2d::RigidBody2D>();
@@ -111,6 +117,23 @@ void PlayerController::noClip(bool active) {
   if (input_) input_->setEnabled(!active);
 }
 
+bool PlayerController::noClipped() const {
+  return coll_ && !coll_->enabled();
+}
+
+bool PlayerController::hurt() {
+  if (graceLeft_ > 0 || heartsLeft_ <= 0 || noClipped()) return false;
+  --heartsLeft_;
+  graceLeft_ = hurtGrace;
+  if (visuals_) visuals_->hitBlinkAndScale(heartsLeft_ == 0);
+  return true;
+}
+
+void PlayerController::setHearts(std::int32_t count) {
+  hearts = std::max<std::int32_t>(1, count);
+  heartsLeft_ = hearts;
+}
+
 void PlayerController::onPhysicsTick() {
   if (!rb_) return;
   const Vec2 v = rb_->velocity();
@@ -120,6 +143,14 @@ void PlayerController::onPhysicsTick() {
 }
 
 void PlayerController::onFrameTick() {
+  if (graceLeft_ > 0) {
+    graceLeft_ -= app().time().deltaTime();
+    // The blink: the model shows and hides every half period until the grace time is over.
+    const bool shown = graceLeft_ <= 0 || std::fmod(graceLeft_, blinkPeriod) < blinkPeriod / 2;
+    if (engine::Transform* model = visuals_ ? visuals_->model() : nullptr)
+      for (auto* r : model->sceneObject().getComponentsInChildren<engine::render::Renderer>(true))
+        r->setEnabled(shown);
+  }
   if (!rb_) return;
   if (inSlash_ && rb_->speed() <= stopSlashVelocity) {
     inSlash_ = false;

@@ -44,6 +44,19 @@ class PlayerController final : public engine::Component {
   /// Switches the collider and the input off (true) or on again (false).
   void noClip(bool active);
 
+  /// A punch or a hazard: costs one heart and starts the blinking grace time, in which further
+  /// hits cost nothing. False when nothing was lost (grace time, no hearts left, running between
+  /// rooms with the collider off).
+  bool hurt();
+  /// The level's own number of hearts; it also refills them.
+  void setHearts(std::int32_t count);
+  std::int32_t heartsLeft() const { return heartsLeft_; }
+  std::int32_t heartsMax() const { return hearts; }
+  std::int32_t heartsLost() const { return hearts - heartsLeft_; }
+  bool invulnerable() const { return graceLeft_ > 0; }
+  /// True while the collider is off (running between rooms).
+  bool noClipped() const;
+
   /// Speed cap applied every physics tick (units per second); infinity lifts it.
   float maxVelocity = 30;
 
@@ -61,6 +74,7 @@ class PlayerController final : public engine::Component {
     return touchingEnemies_;
   }
 
+  void onCreate() override;
   void onStart() override;
   void onPhysicsTick() override;
   void onFrameTick() override;
@@ -78,6 +92,12 @@ class PlayerController final : public engine::Component {
   float killVelocityGainFlat = 5;
   engine::Vec2 killVelocityKeepMinMax{5, 10};
   float stopSlashVelocity = 1;
+  std::int32_t hearts = 3;
+  /// Seconds of game time after a hit in which the player blinks and cannot be hurt.
+  float hurtGrace = 1.25f;
+  float blinkPeriod = 0.125f;
+  std::int32_t heartsLeft_ = 3;
+  float graceLeft_ = 0;
   engine::Vec2 lastPos_;
   engine::Vec2 lastVel_;
   bool inSlash_ = false;

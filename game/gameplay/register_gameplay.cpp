@@ -57,6 +57,7 @@
 #include "game/gameplay/screen_edge_colliders.hpp"
 #include "game/gameplay/wait_and_do.hpp"
 #include "game/services/in_game_analytics.hpp"
+#include "game/ui/countdown_timer.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/utility/extensions.hpp"
 #include "game/variables/camera_variable.hpp"
@@ -108,6 +109,7 @@ void EnemyController::Accessory::reflect(engine::TypeInfo<Accessory>& t) {
 void EnemyController::reflect(engine::TypeInfo<EnemyController>& t) {
   t.field("progressWeight", &EnemyController::progressWeight)
       .field("killeable", &EnemyController::killeable)
+      .field("hurtsOnTouch", &EnemyController::hurtsOnTouch)
       .field("killMinReqSpd", &EnemyController::killMinReqSpd)
       .field("deathDelay", &EnemyController::deathDelay)
       .field("deathDelayExtraFade", &EnemyController::deathDelayExtraFade)
@@ -162,7 +164,13 @@ void FollowTarget::reflect(engine::TypeInfo<FollowTarget>& t) {
 }
 
 void GameManager::reflect(engine::TypeInfo<GameManager>& t) {
-  t.field("rooms", &GameManager::rooms_);
+  t.field("rooms", &GameManager::rooms_)
+      .field("hearts", &GameManager::hearts_)
+      .field("timeLimit", &GameManager::timeLimit_)
+      .field("parTime", &GameManager::parTime_)
+      .field("loseSlowMo", &GameManager::loseSlowMo_)
+      .field("loseBeat", &GameManager::loseBeat_)
+      .field("countdown", &GameManager::countdown);
 }
 
 void HingeController::reflect(engine::TypeInfo<HingeController>& t) {
@@ -190,6 +198,9 @@ void PlayerController::reflect(engine::TypeInfo<PlayerController>& t) {
       .field("killVelocityGainFlat", &PlayerController::killVelocityGainFlat)
       .field("killVelocityKeepMinMax", &PlayerController::killVelocityKeepMinMax)
       .field("stopSlashVelocity", &PlayerController::stopSlashVelocity)
+      .field("hearts", &PlayerController::hearts)
+      .field("hurtGrace", &PlayerController::hurtGrace)
+      .field("blinkPeriod", &PlayerController::blinkPeriod)
       .method("receiveKill", &PlayerController::receiveKill)
       .method("ignoreCollision", &PlayerController::ignoreCollision)
       .method<bool>("noClip", &PlayerController::noClip);

@@ -150,14 +150,44 @@ int GameFlow::coinsForKill(int combo) const {
   return std::max(0, coinsPerKill + coinsPerComboStep * std::max(0, combo - 1));
 }
 
-int GameFlow::levelWon() {
+int GameFlow::levelWon(int stars) {
   const int n = currentLevel();
   if (n < 1) return 0;
   lastLevel_ = n;
   const bool first = n > levelsWon();
   if (first && levelsWonStore) levelsWonStore->SetValue(n);
   if (resumeLevelStore) resumeLevelStore->SetValue(0);
-  return first ? firstWinCoins : replayWinCoins;
+  stars = std::clamp(stars, 1, 3);
+  const int best = levelStars(n);
+  int bonus = 0;
+  if (stars > best) {
+    bonus = (stars - best) * coinsPerNewStar;
+    const auto store = static_cast<std::size_t>((n - 1) / kLevelsPerStarStore);
+    if (store < starsStores.size() && starsStores[store]) {
+      const int shift = 2 * ((n - 1) % kLevelsPerStarStore);
+      common::variables::IntVariable& v = *starsStores[store];
+      v.SetValue((v.Value() & ~(3 << shift)) | (stars << shift));
+    } else {
+      engine::Log::error("GameFlow: no starsStores entry for level " + std::to_string(n) +
+                         "; its stars are not kept");
+    }
+  }
+  return (first ? firstWinCoins : replayWinCoins) + bonus;
+}
+
+int GameFlow::levelStars(int number) const {
+  if (number < 1) return 0;
+  const auto store = static_cast<std::size_t>((number - 1) / kLevelsPerStarStore);
+  if (store >= starsStores.size() || !starsStores[store]) return 0;
+  const int shift = 2 * ((number - 1) % kLevelsPerStarStore);
+  return (starsStores[store]->Value() >> shift) & 3;
+}
+
+int GameFlow::totalStars() const {
+  int total = 0;
+  const int count = static_cast<int>(starsStores.size()) * kLevelsPerStarStore;
+  for (int n = 1; n <= count; ++n) total += levelStars(n);
+  return total;
 }
 
 void GameFlow::levelEnded() {
@@ -320,6 +350,8 @@ void GameFlow::ResetProgress() {
   if (levelsWonStore) levelsWonStore->SetValue(0);
   if (resumeLevelStore) resumeLevelStore->SetValue(0);
   if (chatGiftStore) chatGiftStore->SetValue(0);
+  for (const auto& store : starsStores)
+    if (store) store->SetValue(0);
   if (coins) coins->SetValue(0);
   if (auto* list = skins.get()) {
     for (const auto& skin : list->Skins())

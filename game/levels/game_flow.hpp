@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
@@ -85,11 +86,17 @@ class GameFlow final : public engine::Component {
   bool chatPlayed(int chapter) const;
   int chatsPlayed() const;
   bool isUnlocked(int number) const { return number >= 1 && number <= levelsWon() + 1; }
+  static constexpr int kLevelsPerStarStore = 15;
 
   /// Coins for a kill within a touch's combo (the first slash of a touch has combo 1).
   int coinsForKill(int combo) const;
-  /// Records the win of the current level and returns its coins (more for a first win).
-  int levelWon();
+  /// Records the win of the current level with its `stars` (the best stay kept) and returns its
+  /// coins: more for a first win, and a bonus for each star better than the level's best.
+  int levelWon(int stars = 1);
+  /// The best stars earned in level `number` (0 when never won or not kept).
+  int levelStars(int number) const;
+  /// Stars of all levels together.
+  int totalStars() const;
   /// Records that the current level was left for good (lost, or home): no resume.
   void levelEnded();
   /// Marks where a skin or chat reward came from, for the shop's back button.
@@ -115,6 +122,8 @@ class GameFlow final : public engine::Component {
   engine::Ref<common::variables::IntVariable> levelsWonStore;
   engine::Ref<common::variables::IntVariable> resumeLevelStore;
   engine::Ref<common::variables::IntVariable> chatGiftStore;
+  /// The best stars per level, two bits per level, `kLevelsPerStarStore` levels per entry.
+  std::vector<engine::Ref<common::variables::IntVariable>> starsStores;
   engine::Ref<common::variables::IntVariable> coins;
   engine::Ref<SkinVariable> skins;
   engine::Ref<common::variables::BoolVariable> chatOutcome;
@@ -129,6 +138,7 @@ class GameFlow final : public engine::Component {
   std::int32_t firstWinCoins = 20;
   std::int32_t replayWinCoins = 5;
   std::int32_t chatGiftCoins = 50;
+  std::int32_t coinsPerNewStar = 10;
   float fadeSeconds = 0.18f;
 
   bool busy_ = false;

@@ -1,6 +1,8 @@
 #include "game/ui/ui_manager.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "engine/assets/scene_reader.hpp"
 #include "engine/assets/template.hpp"
@@ -22,6 +24,8 @@
 #include "game/feel/hit_stop.hpp"
 #include "game/feel/screen_shake.hpp"
 #include "game/gameplay/enemy_manager.hpp"
+#include "game/gameplay/game_manager.hpp"
+#include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/player_input.hpp"
 #include "game/levels/game_flow.hpp"
 #include "game/levels/level_list.hpp"
@@ -101,6 +105,10 @@ void UIManager::onStart() {
   hitStop = scenes.findObjectOfType<HitStop>();
   shake = scenes.findObjectOfType<ScreenShake>();
   enemies = scenes.findObjectOfType<EnemyManager>();
+  game = scene().findObjectOfType<GameManager>();
+  if (!game) game = scenes.findObjectOfType<GameManager>();
+  // The countdown shows only in a level that has a time limit.
+  if (timer) timer->setActive(game && game->timeLimit() > 0);
 
   if (inputButtonTxt && input) inputButtonTxt->setText(input->getInputName());
   if (levelText) {
@@ -125,10 +133,38 @@ void UIManager::onLateTick() {
   if (inputButtonTxt && input && inputButtonTxt->text() != input->getInputName())
     inputButtonTxt->setText(input->getInputName());
   if (levelProgress && enemies) levelProgress->setValue(enemies->getProgression());
+  if (hearts) {
+    const auto* player = input ? input->getComponent<PlayerController>() : nullptr;
+    const int left = player ? player->heartsLeft() : 0;
+    if (left != shownHearts_) {
+      // A lost heart punches the row, so the player sees what the hit cost.
+      if (shownHearts_ > left && left >= 0)
+        tw::punchScale(hearts->transform(), engine::Vec3::one() * 0.35f, 0.3f, 6, 1);
+      shownHearts_ = left;
+      hearts->setText(player ? heartsText(left, player->heartsMax()) : std::string());
+    }
+  }
+}
+
+std::string UIManager::heartsText(int count, int max) {
+  std::string text = "<color=#ff4d5e>";
+  for (int i = 0; i < std::max(0, count); ++i) text += "\u2665";
+  text += "</color><color=#ffffff40>";
+  for (int i = std::max(0, count); i < max; ++i) text += "\u2665";
+  return text + "</color>";
+}
+
+std::string UIManager::starsText(int count) {
+  std::string text = "<color=#ffd166>";
+  for (int i = 0; i < std::clamp(count, 0, 3); ++i) text += "\u2605";
+  text += "</color><color=#ffffff33>";
+  for (int i = std::clamp(count, 0, 3); i < 3; ++i) text += "\u2605";
+  return text + "</color>";
 }
 
 std::int32_t UIManager::didSlash(engine::Vec3 enemyPos) {
   ++comboCount_;
+  bestCombo_ = std::max(bestCombo_, comboCount_);
   if (comboCount_ < 2 || !comboPrefab) return comboCount_;
 
   engine::SceneObject* popup = engine::instantiate(*comboPrefab, *this, enemyPos, engine::Quat{});
@@ -192,8 +228,26 @@ void UIManager::gameOver() {
   if (continueButton) continueButton->setEnabled(false);
   if (gameOverGroup) gameOverGroup->alpha = 0;
   if (pauseButton) pauseButton->setActive(false);
+  const int stars = game ? game->stars() : 1;
+  if (wonStars) wonStars->setText(starsText(stars));
+  if (wonStats && game) {
+    const int seconds = static_cast<int>(std::lround(game->elapsed()));
+    char time[32];
+    std::snprintf(time, sizeof time, "%d:%02d", seconds / 60, seconds % 60);
+    std::string stats = std::string("Time ") + time;
+    if (game->parTime() > 0) {
+      const int par = static_cast<int>(std::lround(game->parTime()));
+      char parText[32];
+      std::snprintf(parText, sizeof parText, " (par %d:%02d)", par / 60, par % 60);
+      stats += parText;
+    }
+    stats += "\nKills " + std::to_string(kills_) + "   Best combo x" +
+             std::to_string(std::max(1, bestCombo_));
+    stats += game->heartsLost() == 0 ? "\nNo heart lost" : "";
+    wonStats->setText(stats);
+  }
   if (auto* flow = level_management::GameFlow::current()) {
-    wonCoins_ = levelCoins_ + flow->levelWon();
+    wonCoins_ = levelCoins_ + flow->levelWon(stars);
     if (coinsText) coinsText->setText("+" + std::to_string(wonCoins_));
     auto* ads = velloro_sdk::Advertisement();
     if (doubleButton && ads && ads->IsRewardedVideoAvailable() && wonCoins_ > 0)
@@ -275,6 +329,7 @@ void UIManager::changeTestSlider(float val) {
 }
 
 void UIManager::enemyKilled(std::int32_t combo) {
+  ++kills_;
   if (const auto* flow = level_management::GameFlow::current())
     levelCoins_ += flow->coinsForKill(combo);
 }
@@ -289,6 +344,9 @@ void UIManager::gameLost() {
   resume();
   if (input) input->setEnabled(false);
   if (pauseButton) pauseButton->setActive(false);
+  if (loseReason)
+    loseReason->setText(game && game->loss() == GameManager::Loss::Time ? "Out of time"
+                                                                        : "Out of hearts");
   if (losePanel) losePanel->setActive(true);
   if (auto* analytics = app().scenes().findObjectOfType<InGameAnalytics>())
     analytics->SendLevelLoss();

@@ -29,6 +29,7 @@ class HapticEvent;
 namespace project {
 class DooberParticleSystem;
 class EnemyManager;
+class GameManager;
 class HitStop;
 class PlayerInput;
 class ScreenShake;
@@ -60,6 +61,11 @@ class UIManager final : public engine::Component {
   void enemyKilled(std::int32_t combo);
   /// Coins earned by kills in this level so far.
   std::int32_t levelCoins() const { return levelCoins_; }
+  std::int32_t kills() const { return kills_; }
+  std::int32_t bestCombo() const { return bestCombo_; }
+  /// `count` filled hearts of `max` (the HUD's hearts), and `count` of 3 stars, as label text.
+  static std::string heartsText(int count, int max);
+  static std::string starsText(int count);
   /// Coins the win paid (kills and the win itself), once the game-over panel is open.
   std::int32_t wonCoins() const { return wonCoins_; }
   /// Coins of the win still flying into the balance.
@@ -123,7 +129,16 @@ class UIManager final : public engine::Component {
   engine::Ref<DooberParticleSystem> coinBurst;
   engine::Ref<engine::SceneObject> doubleButton;
   engine::Ref<engine::SceneObject> losePanel;
+  engine::Ref<engine::widgets::TextLabel> loseReason;
+  engine::Ref<engine::widgets::TextLabel> hearts;
+  engine::Ref<engine::SceneObject> timer;
+  engine::Ref<engine::widgets::TextLabel> wonStars;
+  engine::Ref<engine::widgets::TextLabel> wonStats;
+  engine::Ref<GameManager> game;
   std::int32_t comboCount_ = 0;
+  std::int32_t kills_ = 0;
+  std::int32_t bestCombo_ = 0;
+  int shownHearts_ = -1;
   std::int32_t levelCoins_ = 0;
   std::int32_t wonCoins_ = 0;
   bool paused_ = false;

@@ -154,7 +154,7 @@ TEST(LevelBot, ALevelNotWonInTimeIsReportedLostAndTheNextOneIsPlayed) {
       Json::array({grunt(1070, kFirstEnemies, {0, 1}, {{"killMinReqSpd", 1000}})});
   BotLevels w({{"bot-stuck", level(unkillable, false)}, {"bot-b", level(kTwoRooms)}});
   LevelRunOptions options;
-  options.levels = 2;
+  options.levels = 1;  // one win: the stuck level is given up, the next one won
   options.timeout = 10;
   const auto reports = w.play(options, static_cast<long>(90 / kDt));
   ASSERT_EQ(reports.size(), 2u);
@@ -193,6 +193,9 @@ TEST(LevelBot, ReportIsOneObjectPerLevel) {
   r.enemiesKilled = 7;
   r.frames = 750;
   r.wallSeconds = 0.25;
+  r.outcome = "won";
+  r.hearts = 2;
+  r.stars = 2;
   const Json j = LevelRunner::toJson({r});
   ASSERT_TRUE(j.is_array());
   ASSERT_EQ(j.size(), 1u);
@@ -204,7 +207,10 @@ TEST(LevelBot, ReportIsOneObjectPerLevel) {
                         {"slashes", 8},
                         {"enemiesKilled", 7},
                         {"frames", 750},
-                        {"wallSeconds", 0.25}}));
+                        {"wallSeconds", 0.25},
+                        {"outcome", "won"},
+                        {"hearts", 2},
+                        {"stars", 2}}));
 }
 
 }  // namespace

@@ -54,7 +54,11 @@ TEST(BotLevels, TheBotWinsEveryLevelOfTheBuildListThroughTheContinueButtons) {
                      static_cast<long>((kTimeout + 30) * static_cast<double>(build.size()) / kDt));
   runner.stop();
 
-  const auto& reports = runner.reports();
+  // A level lost (out of hearts) is played again; the wins come in build order.
+  std::vector<project::bot::LevelReport> reports;
+  for (const auto& r : runner.reports())
+    if (r.won) reports.push_back(r);
+  EXPECT_TRUE(project::bot::everyLevelWon(runner.reports()));
   ASSERT_EQ(reports.size(), build.size());
   for (std::size_t i = 0; i < reports.size(); ++i) {
     const auto& r = reports[i];

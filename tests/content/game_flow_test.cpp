@@ -22,6 +22,8 @@
 #include "engine/widgets/button.hpp"
 #include "game/bot/game_runner.hpp"
 #include "game/bot/level_bot.hpp"
+#include "game/gameplay/game_manager.hpp"
+#include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/player_input.hpp"
 #include "game/services/ad_placeholder.hpp"
 #include "game/services/install_advertisement.hpp"
@@ -83,12 +85,20 @@ TEST_F(GameFlowRun, FromHomeThroughAChatAndAPurchaseToTheNextLevelInTheNewSkin) 
   runner->stop();
 
   const auto levels = runner->reports();
-  ASSERT_EQ(levels.size(), static_cast<std::size_t>(kLevels));
+  // A level may be lost (out of hearts); it is played again at once, so the wins come in the
+  // list's order.
+  int won = 0;
   for (std::size_t i = 0; i < levels.size(); ++i) {
-    EXPECT_TRUE(levels[i].won) << levels[i].scene;
-    EXPECT_EQ(levels[i].level, static_cast<int>(i) + 1) << "levels come in the list's order";
     EXPECT_TRUE(levels[i].coins.has_value());
+    if (!levels[i].won) {
+      EXPECT_EQ(levels[i].outcome, "lost") << levels[i].scene;
+      ASSERT_LT(i + 1, levels.size());
+      EXPECT_EQ(levels[i + 1].level, levels[i].level) << "a lost level is retried";
+      continue;
+    }
+    EXPECT_EQ(levels[i].level, ++won) << "levels come in the list's order";
   }
+  EXPECT_EQ(won, kLevels);
   const auto summary = runner->summary();
   EXPECT_GE(summary.chats, 1) << "the first chapter ends on a chat";
   ASSERT_FALSE(summary.purchases.empty()) << "coins earned in play buy a skin";
@@ -255,6 +265,67 @@ TEST_F(GameFlowRun, AWatchedAdDoublesTheWinsCoinsAndASkippedOneLeavesTheOffer) {
   steps(60 * 4);
   EXPECT_EQ(coins->Value(), 2 * won);
   EXPECT_FALSE(offer->activeSelf()) << "once only";
+}
+
+TEST_F(GameFlowRun, StandingStillLosesALevelWithAChaserAndTheLosePanelFollowsTheBeat) {
+  start();
+  GameFlow* flow = GameFlow::current();
+  app->subsystem<engine::AssetDatabase>()
+      .load<common::variables::IntVariable>("assets/progress/levels_won")
+      ->SetValue(1);
+  flow->PlayLevel(2);  // chasers in the first room
+  steps(60);
+  ASSERT_EQ(flow->screen(), GameFlow::Screen::Level);
+  auto* game = app->scenes().activeScene()->findObjectOfType<project::GameManager>();
+  auto* ui = app->scenes().findObjectOfType<project::ui::UIManager>();
+  ASSERT_NE(game, nullptr);
+  ASSERT_NE(ui, nullptr);
+  // No input at all: the enemies come and punch until no heart is left.
+  for (int i = 0; i < 60 * 90 && !game->lost(); ++i) steps(1);
+  ASSERT_TRUE(game->lost()) << "a level that cannot be lost has no stakes";
+  EXPECT_EQ(game->loss(), project::GameManager::Loss::Hearts);
+  EXPECT_EQ(game->heartsLeft(), 0);
+  EXPECT_EQ(game->stars(), 0);
+  EXPECT_FALSE(ui->gameLostShown()) << "the slow-motion beat comes first";
+  steps(90);
+  EXPECT_TRUE(ui->gameLostShown());
+  EXPECT_EQ(app->time().timeScale(), 1) << "the beat's slow motion ends with it";
+  EXPECT_FALSE(game->won());
+}
+
+TEST_F(GameFlowRun, TheBestStarsOfALevelAreKeptAndOnlyNewStarsPay) {
+  start();
+  GameFlow* flow = GameFlow::current();
+  flow->PlayLevel(1);
+  steps(60);
+  ASSERT_EQ(flow->currentLevel(), 1);
+  const int oneStar = flow->levelWon(1);
+  EXPECT_EQ(flow->levelStars(1), 1);
+  const int threeStars = flow->levelWon(3);
+  EXPECT_EQ(flow->levelStars(1), 3);
+  EXPECT_GT(threeStars, 0);
+  const int twoStars = flow->levelWon(2);
+  EXPECT_EQ(flow->levelStars(1), 3) << "a worse result keeps the best";
+  EXPECT_LT(twoStars, threeStars) << "no bonus without a new star";
+  EXPECT_GT(oneStar, twoStars) << "the first win pays the most";
+  EXPECT_EQ(flow->totalStars(), 3);
+  flow->ResetProgress();
+  EXPECT_EQ(flow->levelStars(1), 0);
+}
+
+TEST(Stars, OneForTheWinOneForNoHeartLostOneForThePar) {
+  struct Case {
+    bool won;
+    int heartsLost;
+    float seconds, par;
+    int stars;
+  };
+  for (const Case c :
+       {Case{false, 0, 10, 30, 0}, Case{true, 0, 10, 30, 3}, Case{true, 1, 10, 30, 2},
+        Case{true, 0, 31, 30, 2}, Case{true, 2, 31, 30, 1}, Case{true, 0, 99, 0, 3}}) {
+    EXPECT_EQ(project::GameManager::starsFor(c.won, c.heartsLost, c.seconds, c.par), c.stars)
+        << c.won << " " << c.heartsLost << " " << c.seconds << " " << c.par;
+  }
 }
 
 }  // namespace
