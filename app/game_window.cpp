@@ -42,8 +42,12 @@ int runWindowed(engine::Application& application, const CommandLine& cl, const F
   }
   loop.pump = [&] { engine::platform::pumpEvents(application, *window); };
   if (screenshot) {
+    // A picture is taken of frame --frames, also when a bot is done before it: the win or lose
+    // panel a bot ends on is worth a picture.
+    FrameHooks shot = hooks;
+    shot.done = nullptr;
     loop.frames = cl.frames.value_or(kScreenshotFrames);
-    runFrames(application, loop, hooks);
+    runFrames(application, loop, shot);
     const bool ok = renderer.saveScreenshot(cl.screenshot);
     renderer.releaseBackend();
     return ok ? 0 : 1;

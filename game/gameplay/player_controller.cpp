@@ -51,6 +51,7 @@ void PlayerController::onStart() {
 
 void PlayerController::dashMove(Vec2 dir, float speed) {
   inSlash_ = true;
+  if (input_ && input_->isActiveAndEnabled()) ++playerDashes_;
   if (visuals_) {
     visuals_->doAnimTrig(visuals_->dashTrigHash(), false);
     visuals_->doAnimBool(visuals_->dashHash(), true, false);

@@ -54,6 +54,8 @@ class PlayerController final : public engine::Component {
   std::int32_t heartsMax() const { return hearts; }
   std::int32_t heartsLost() const { return hearts - heartsLeft_; }
   bool invulnerable() const { return graceLeft_ > 0; }
+  /// Dashes the player made (with the input on; the runs between rooms do not count).
+  int playerDashes() const { return playerDashes_; }
   /// True while the collider is off (running between rooms).
   bool noClipped() const;
 
@@ -95,9 +97,11 @@ class PlayerController final : public engine::Component {
   std::int32_t hearts = 3;
   /// Seconds of game time after a hit in which the player blinks and cannot be hurt.
   float hurtGrace = 1.25f;
-  float blinkPeriod = 0.125f;
+  /// A third of a second or more: fewer than three blinks a second.
+  float blinkPeriod = 0.34f;
   std::int32_t heartsLeft_ = 3;
   float graceLeft_ = 0;
+  int playerDashes_ = 0;
   engine::Vec2 lastPos_;
   engine::Vec2 lastVel_;
   bool inSlash_ = false;

@@ -1,14 +1,23 @@
 #include "game/ui/onboarding.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/tween/shortcuts.hpp"
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/text_label.hpp"
+#include "game/gameplay/enemy_controller.hpp"
+#include "game/gameplay/player_controller.hpp"
+#include "game/gameplay/player_input.hpp"
 #include "game/levels/game_flow.hpp"
 
 namespace project::ui {
@@ -43,7 +52,108 @@ void setShown(engine::Component* c, bool shown) {
   if (c) c->sceneObject().setActive(shown);
 }
 
+constexpr int kConsecutive = static_cast<int>(PlayerInput::InputType::Consecutive);
+// Real seconds between two looks at where the enemies are.
+constexpr double kPlacementEvery = 0.5;
+constexpr float kPlacementGlide = 0.3f;
+constexpr float kPlacementStep = 40;
+// Canvas units an enemy takes on screen, the hint's line and the hand's half size.
+constexpr float kEnemyBox = 130;
+constexpr float kHintHeight = 90;
+constexpr float kHandBox = 130;
+
+/// A box of the guide's space, lo the bottom-left corner.
+struct Box {
+  engine::Vec2 lo, hi;
+  static Box around(engine::Vec2 c, engine::Vec2 size) { return {c - size / 2, c + size / 2}; }
+  Box moved(engine::Vec2 d) const { return {lo + d, hi + d}; }
+  bool overlaps(const Box& o) const {
+    return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y;
+  }
+};
+
 }  // namespace
+
+const char* Onboarding::hintFor(int lesson, int type) {
+  // Short enough for one line on the narrowest phone.
+  static constexpr const char* kHints[3][PlayerInput::kInputTypeCount] = {
+      {"Drag and let go to dash", "Swipe to dash", "Flick to dash", "Draw a line to dash"},
+      {"Hit shields from behind", "Swipe at shields' backs", "Flick at shields' backs",
+       "Draw a path round shields"},
+      {"Kill, then dash again", "Kill, then swipe again", "Kill, then flick again",
+       "Draw a path with corners"}};
+  if (lesson < 0 || lesson > 2 || type < 0 || type >= PlayerInput::kInputTypeCount) return "";
+  return kHints[lesson][type];
+}
+
+int Onboarding::inputType() const {
+  const PlayerInput* input = player ? player->input() : nullptr;
+  return input ? static_cast<int>(input->type()) : -1;
+}
+
+void Onboarding::showHint() {
+  shownType_ = inputType();
+  if (text && shownType_ >= 0) text->setText(hintFor(lesson_, shownType_));
+}
+
+void Onboarding::placeInFreeHalf(bool instant) {
+  const engine::Camera* camera = engine::Camera::main();
+  auto* rect = getComponent<engine::widgets::RectTransform>();
+  if (!camera || !rect || !tutFinger || !text) return;
+  // Everything in the guide's own units (it fills the canvas, centred on its middle).
+  const engine::widgets::Rect area = rect->rect();
+  const float sx = area.width / static_cast<float>(std::max(1, engine::Screen::width()));
+  const float sy = area.height / static_cast<float>(std::max(1, engine::Screen::height()));
+  std::vector<Box> enemies;
+  for (const EnemyController* e : app().scenes().findObjectsOfType<EnemyController>()) {
+    if (e->dead() || !e->isActiveAndEnabled()) continue;
+    const engine::Vec3 at = camera->worldToScreenPoint(e->transform().position());
+    const engine::Vec2 c{(at.x - static_cast<float>(engine::Screen::width()) / 2) * sx,
+                         (at.y - static_cast<float>(engine::Screen::height()) / 2) * sy};
+    enemies.push_back(Box::around(c, {kEnemyBox, kEnemyBox}));
+  }
+  // What the guide covers at offset 0: the hint as wide as its text, and the hand with the
+  // whole of its gesture.
+  const engine::Vec3 hint = text->transform().localPosition();
+  const float hintWidth = std::min(area.width, text->preferredWidth());
+  const Box hintBox = Box::around(hint.xy(), {hintWidth, kHintHeight});
+  const engine::Vec2 hand{x0_, y0_};
+  const Box handBox{hand + engine::Vec2{-kHandBox, -kHandBox},
+                    hand + engine::Vec2{kHandBox + 150, kHandBox + 275}};
+  const auto overlaps = [&](float offset) {
+    int n = 0;
+    const engine::Vec2 d{0, offset};
+    for (const Box& e : enemies)
+      n += (e.overlaps(hintBox.moved(d)) ? 1 : 0) + (e.overlaps(handBox.moved(d)) ? 1 : 0);
+    return n;
+  };
+  const float current = rect->anchoredPosition().y;
+  if (!instant && overlaps(current) == 0) return;
+  // The nearest offset covering the fewest enemies, within the view below the top bar.
+  float best = current;
+  int bestCount = overlaps(current);
+  for (float offset = -halfOffset; offset <= halfOffset + 1e-3f; offset += kPlacementStep) {
+    const int n = overlaps(offset);
+    if (n < bestCount || (n == bestCount && std::abs(offset) < std::abs(best))) {
+      best = offset;
+      bestCount = n;
+    }
+  }
+  half_ = best > 0 ? 1 : best < 0 ? -1 : 0;
+  if (best == current) return;
+  const engine::Vec2 to{rect->anchoredPosition().x, best};
+  tw::TweenManager::of(app()).killTweensOf(*rect, false);
+  if (instant) {
+    rect->setAnchoredPosition(to);
+    return;
+  }
+  tw::TweenManager::of(app())
+      .to([rect] { return rect->anchoredPosition(); },
+          [rect](engine::Vec2 v) { rect->setAnchoredPosition(v); }, to, kPlacementGlide)
+      .setEase(tw::Ease::InOutQuad)
+      .setUnscaled()
+      .setTarget(rect);
+}
 
 void Onboarding::onCreate() {
   const std::string where =
@@ -60,12 +170,22 @@ void Onboarding::onStart() {
   // In the game the hints follow the level list: level n has index n - 1.
   if (const auto* flow = level_management::GameFlow::current())
     index = flow->levelNumberOf(scene()) - 1;
-  if (index == kSwipeLevel)
+  player = app().scenes().findObjectOfType<PlayerController>();
+  lesson_ = index == kSwipeLevel ? 0 : index == kMultiLevel ? 1 : index == kSolidLevel ? 2 : -1;
+  if (lesson_ < 0) return;
+  const int type = inputType();
+  // A path is shown only to the input that draws paths; the others see the stroke they make.
+  if (lesson_ == 0 || (type >= 0 && type != kConsecutive))
     doSeq();
-  else if (index == kMultiLevel)
+  else if (lesson_ == 1)
     doSeqMulti();
-  else if (index == kSolidLevel)
+  else
     doSeqMultiSolid();
+  showHint();
+  if (player) {
+    dashesAtStart_ = player->playerDashes();
+    placeInFreeHalf(true);
+  }
 }
 
 bool Onboarding::beginSeq(float fingerWait) {
@@ -131,6 +251,18 @@ void Onboarding::doSeqMultiSolid() {
 
 void Onboarding::onFrameTick() {
   if (!canPress_) return;
+  if (player && seqFingerS.isPlaying()) {
+    // The first dash the player makes is the lesson learnt.
+    if (player->playerDashes() > dashesAtStart_) {
+      stop();
+      return;
+    }
+    if (inputType() != shownType_) showHint();  // switched in the settings meanwhile
+    if (app().time().unscaledTime() >= nextPlacement_) {
+      nextPlacement_ = app().time().unscaledTime() + kPlacementEvery;
+      placeInFreeHalf(false);
+    }
+  }
   const engine::Input& in = app().subsystem<engine::Input>();
   if (in.pointerDown()) dragPos = in.pointerPosition();
   // Fixed steps, not frame time: the hold needed is a count of frame ticks.

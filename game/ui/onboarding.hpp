@@ -12,6 +12,10 @@ class Image;
 class TextLabel;
 }  // namespace engine::widgets
 
+namespace project {
+class PlayerController;
+}
+
 namespace project::ui {
 
 /// The gesture depends on the active scene's build index: a swipe on the first level, a two-part
@@ -19,6 +23,11 @@ namespace project::ui {
 /// its parent's local units; its rest position is authored with local x equal to local y, which
 /// the first two gestures measure their vertical moves from. Everything runs on the unscaled
 /// clock, so freezes and slow motion do not hold it.
+///
+/// With a player in the level the guide also speaks its input type: the hint names the gesture
+/// of that type, the paths of the third and ninth level are shown only to the path input (the
+/// others see a single stroke, which is what they can draw), the guide ends with the first dash
+/// the player makes, and it keeps to the half of the screen with fewer enemies in it.
 class Onboarding final : public engine::Component {
  public:
   /// Pixels a held pointer has to be away from where its press began for the hold to count.
@@ -37,11 +46,21 @@ class Onboarding final : public engine::Component {
   /// The hand's scale pulse is running (the guide is showing).
   bool showing() const { return seqFingerS.isPlaying(); }
 
+  /// The hint of `lesson` (0: the first dash, 1: the shield, 2: the long path) for input type
+  /// `type` (0 Tactical, 1 Action, 2 Mixed, 3 Consecutive).
+  static const char* hintFor(int lesson, int type);
+  /// Where the guide sits: +1 the upper half, -1 the lower half.
+  int half() const { return half_; }
+
   void onCreate() override;
   void onStart() override;
   void onFrameTick() override;
 
  private:
+  int inputType() const;
+  void showHint();
+  /// Moves the guide to the half of the view with fewer live enemies (ties stay).
+  void placeInFreeHalf(bool instant);
   /// The steps every variant starts with; returns false when the hand is missing. `fingerWait`
   /// closes the scale pulse so that it lasts as long as the path.
   bool beginSeq(float fingerWait);
@@ -54,6 +73,14 @@ class Onboarding final : public engine::Component {
   engine::tween::Sequence seqTxt;
   engine::tween::Sequence seqFingerP;
   engine::tween::Sequence seqFingerS;
+  engine::Ref<PlayerController> player;
+  /// How far (canvas units) the guide moves from its authored place into either half.
+  float halfOffset = 330;
+  int lesson_ = -1;
+  int shownType_ = -1;
+  int dashesAtStart_ = 0;
+  int half_ = 0;
+  double nextPlacement_ = 0;
   bool canPress_ = false;
   float pressTimer_ = 0;
   engine::Vec2 dragPos;

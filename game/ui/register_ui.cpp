@@ -98,6 +98,7 @@ void LevelMapScreen::reflect(engine::TypeInfo<LevelMapScreen>&) {}
 void Onboarding::reflect(engine::TypeInfo<Onboarding>& t) {
   t.field("tutFinger", &Onboarding::tutFinger)
       .field("text", &Onboarding::text)
+      .field("halfOffset", &Onboarding::halfOffset)
       .method("stop", &Onboarding::stop);
 }
 

@@ -41,12 +41,15 @@ namespace tw = engine::tween;
 
 namespace {
 
-// The room-cleared punch.
+// The room-cleared punch. The flash is one soft pulse in real time (it must not hold through
+// the freeze): it peaks at a fraction of white, so the screen never washes out and never
+// flashes more than once in its third of a second.
 constexpr float kClearFreeze = 0.25f;
 constexpr float kClearShake = 0.75f;
-constexpr float kFlashDuration = 0.25f;
-constexpr float kFlashCount = 4;
-constexpr float kFlashPeriod = 1;
+constexpr float kFlashDuration = 0.34f;
+constexpr float kFlashPeak = 0.28f;
+constexpr float kFlashCount = 2;  // up and back down: one flash
+constexpr float kFlashPeriod = 0;
 
 // The combo popup's timeline.
 constexpr float kPopupGrow = 0.125f;
@@ -216,8 +219,9 @@ void UIManager::clearedRoom() {
   // A flash still running from the last room ends first, so this one starts from transparent.
   tw::TweenManager::of(app()).killTweensOf(*blinkImg, true);
   blinkImg->setAlpha(0);
-  tw::color(*blinkImg, engine::Color::white(), kFlashDuration)
-      .setEase(tw::Ease::Flash, kFlashCount, kFlashPeriod);
+  tw::color(*blinkImg, engine::Color{1, 1, 1, kFlashPeak}, kFlashDuration)
+      .setEase(tw::Ease::InOutFlash, kFlashCount, kFlashPeriod)
+      .setUnscaled();
 }
 
 void UIManager::gameOver() {

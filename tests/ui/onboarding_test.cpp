@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/transform.hpp"
+#include "engine/widgets/text_label.hpp"
+#include "game/gameplay/enemy_controller.hpp"
+#include "game/gameplay/player_controller.hpp"
+#include "game/gameplay/player_input.hpp"
+#include "game/variables/int_variable.hpp"
 #include "tests/ui/hud_fixture.hpp"
 
 namespace {
@@ -131,6 +136,84 @@ TEST(Onboarding, WinningTheLevelHidesTheGuide) {
   w.play(drag);
   w.run(2);
   EXPECT_FALSE(w.object("Hand")->activeSelf());
+}
+
+HudOptions guideLevelsWithPlayer(std::function<void(engine::Scene&)> add = {}) {
+  HudOptions o = guideLevels();
+  o.player = true;
+  o.addToLevel = std::move(add);
+  return o;
+}
+
+void chooseInput(HudWorld& w, int type) {
+  w.app.subsystem<engine::AssetDatabase>()
+      .load<common::variables::IntVariable>(project::PlayerInput::kInputTypeAsset)
+      ->SetValue(type);
+}
+
+TEST(Onboarding, WithAPlayerTheHintAndTheGestureAreThoseOfItsInputType) {
+  constexpr float r = -180;
+  using project::ui::Onboarding;
+  for (int type = 0; type < project::PlayerInput::kInputTypeCount; ++type) {
+    for (const int index : {0, 2}) {
+      SCOPED_TRACE(std::to_string(type) + " at " + std::to_string(index));
+      HudWorld w(guideLevelsWithPlayer());
+      chooseInput(w, type);
+      w.load(index);
+      const int lesson = index == 0 ? 0 : 1;
+      EXPECT_EQ(w.on<engine::widgets::TextLabel>("Hint").text(), Onboarding::hintFor(lesson, type));
+      // Only the path input is shown the two-part path; the others a stroke they can make.
+      const bool path = index == 2 && type == 3;
+      w.run((path ? 2.5 : 2.25) - 0.05);
+      EXPECT_NEAR(handPos(w).x, path ? r + 150 : r, 1e-3);
+      EXPECT_NEAR(handPos(w).y, path ? r + 275 : r + 150, 1e-3);
+    }
+  }
+  // Every lesson has a hint for every type, and they differ between the types.
+  for (int lesson = 0; lesson < 3; ++lesson)
+    for (int type = 0; type < 4; ++type) {
+      EXPECT_STRNE(Onboarding::hintFor(lesson, type), "");
+      if (type > 0) {
+        EXPECT_STRNE(Onboarding::hintFor(lesson, type), Onboarding::hintFor(lesson, 0));
+      }
+    }
+}
+
+TEST(Onboarding, TheFirstDashOfThePlayerEndsIt) {
+  HudWorld w(guideLevelsWithPlayer());
+  chooseInput(w, 0);
+  w.load(0);
+  ASSERT_TRUE(w.guide().showing());
+  // A quick drag and release, far shorter than the hold that ends it otherwise.
+  engine::InputScript flick;
+  flick.press(0, {270, 600}).moveTo(3, {270, 400}).release(4);
+  w.play(flick);
+  w.frames(8);
+  EXPECT_FALSE(w.guide().showing());
+  EXPECT_FALSE(w.object("Hint")->activeSelf());
+}
+
+TEST(Onboarding, MovesOffTheEnemiesItWouldCoverAndStaysWhereItCoversNone) {
+  struct Case {
+    float y;  // the enemies' height in the view (the hint sits a little above the middle)
+    bool moves;
+  };
+  for (const Case c : {Case{0.8f, true}, Case{-0.5f, true}, Case{4.2f, false}}) {
+    SCOPED_TRACE(c.y);
+    HudWorld w(guideLevelsWithPlayer([c](engine::Scene& scene) {
+      for (const float x : {-2.f, 0.f, 2.f}) {
+        engine::SceneObject& e = scene.createObject("Enemy");
+        e.transform().setPosition({x, c.y, 0});
+        e.addComponent<project::EnemyController>();
+      }
+    }));
+    w.load(0);
+    EXPECT_EQ(w.guide().half() != 0, c.moves);
+    if (c.moves) {
+      // Away from them: above enemies below the middle, below those above it.
+      EXPECT_EQ(w.guide().half(), c.y > 0.5f ? -1 : 1);
+    }
+  }
 }
 
 }  // namespace

@@ -133,24 +133,34 @@ TEST(Hud, PopupsLiveSideBySideAndEachRemovesItselfOnItsOwnTimeline) {
   EXPECT_EQ(w.log.errors(), std::vector<std::string>{});
 }
 
-TEST(Hud, ARoomClearedDuringTheLastFlashRestartsItFromTransparent) {
+TEST(Hud, TheRoomClearedFlashIsOneSoftPulseAndASecondOneRestartsIt) {
   HudWorld w;
   w.load(1);
   auto& flash = w.on<Image>("Flash");
   w.ui().clearedRoom();
   EXPECT_EQ(w.app.time().timeScale(), 0) << "the freeze";
-  float peak = 0;
-  for (int i = 0; i < 300 && flash.alpha() < 0.3f; ++i) {
+  // Real time: the pulse plays through the freeze, peaks well short of white, and flashes once.
+  float peak = 0, last = 0;
+  int rises = 0;
+  bool rising = false;
+  for (int i = 0; i < 60; ++i) {
     w.frames(1);
-    peak = std::max(peak, flash.alpha());
+    const float a = flash.alpha();
+    if (a > last + 1e-4f && !rising) ++rises;
+    rising = a > last + 1e-4f;
+    peak = std::max(peak, a);
+    last = a;
   }
-  ASSERT_GE(flash.alpha(), 0.3f) << "the flash plays once the freeze ends";
+  EXPECT_GT(peak, 0.15f) << "the flash is seen";
+  EXPECT_LE(peak, 0.3f) << "never a full-screen wash";
+  EXPECT_EQ(rises, 1) << "one flash, not a strobe";
+  EXPECT_EQ(flash.alpha(), 0);
 
   w.ui().clearedRoom();
-  EXPECT_EQ(flash.alpha(), 0);
-  w.frames(1);
-  EXPECT_LT(flash.alpha(), 0.3f) << "it starts again from transparent";
-  // Four flashes, an even count: it ends where it began.
+  w.frames(8);
+  ASSERT_GT(flash.alpha(), 0.f);
+  w.ui().clearedRoom();
+  EXPECT_EQ(flash.alpha(), 0) << "a room cleared during the flash starts it again from transparent";
   w.run(6);
   EXPECT_EQ(flash.alpha(), 0);
   EXPECT_EQ(flash.getColor().r, 1);
