@@ -47,7 +47,7 @@ namespace {
 constexpr float kClearFreeze = 0.25f;
 constexpr float kClearShake = 0.75f;
 constexpr float kFlashDuration = 0.34f;
-constexpr float kFlashPeak = 0.28f;
+constexpr float kFlashPeak = 0.18f;
 constexpr float kFlashCount = 2;  // up and back down: one flash
 constexpr float kFlashPeriod = 0;
 
