@@ -32,7 +32,10 @@ void trimInPlace(std::string& s) {
 }  // namespace
 
 Dialogue::Dialogue(const Program& program, VariableStorage& storage, Library library)
-    : program_(&program), storage_(storage), library_(std::move(library)) {
+    : program_(&program),
+      storage_(storage),
+      library_(std::move(library)),
+      pluralRules_(&detail::englishPluralRules()) {
   stack_.reserve(32);
 }
 
@@ -159,11 +162,28 @@ void Dialogue::fillText(const TextTemplate& text, int slots, bool markup, std::s
     if (!piece.slot)
       out += piece.literal;
     else if (next < stack_.size() && markup)
-      detail::appendLiteral(stack_[next++].asString(), out);
+      detail::appendValue(stack_[next++].asString(), out);
     else if (next < stack_.size())
       out += stack_[next++].asString();
   }
   stack_.resize(base);
+}
+
+bool Dialogue::setLocale(std::string_view locale) {
+  const detail::PluralRules* rules = detail::findPluralRules(locale);
+  locale_ = rules ? std::string(locale) : std::string("en");
+  pluralRules_ = rules ? rules : &detail::englishPluralRules();
+  return rules != nullptr;
+}
+
+void Dialogue::markup(const LineEntry& entry, std::string& out) {
+  fault_.clear();
+  detail::stripMarkup(scratch_, *pluralRules_, out, &fault_);
+  // A select without the case its value asks for is reported once per line, not every time.
+  if (!fault_.empty() && reportedLines_.insert(entry.id).second)
+    Log::error((node_ ? node_->file : std::string()) + ":" + std::to_string(entry.sourceLine) +
+               ": " + fault_);
+  trimInPlace(out);
 }
 
 bool Dialogue::execute() {
@@ -250,8 +270,7 @@ bool Dialogue::execute() {
         event_.line.text.clear();
         scratch_.clear();
         fillText(entry.text, in.b, true, scratch_);
-        detail::stripMarkup(scratch_, event_.line.text);
-        trimInPlace(event_.line.text);
+        markup(entry, event_.line.text);
         return true;
       }
       case Op::RunCommand: {
@@ -275,8 +294,7 @@ bool Dialogue::execute() {
         option.line.tags = entry.tags;
         scratch_.clear();
         fillText(entry.text, entry.text.slots, true, scratch_);
-        detail::stripMarkup(scratch_, option.line.text);
-        trimInPlace(option.line.text);
+        markup(entry, option.line.text);
         destinations_.push_back(in.b);
         break;
       }
