@@ -176,6 +176,10 @@ bool Dialogue::setLocale(std::string_view locale) {
   return rules != nullptr;
 }
 
+bool Dialogue::hasPluralRules(std::string_view locale) {
+  return detail::findPluralRules(locale) != nullptr;
+}
+
 void Dialogue::markup(const LineEntry& entry, std::string& out) {
   fault_.clear();
   detail::stripMarkup(scratch_, *pluralRules_, out, &fault_);

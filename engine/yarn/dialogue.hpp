@@ -85,6 +85,7 @@ class Dialogue final : public FunctionContext {
   /// The language whose plural rules `[plural/]` and `[ordinal/]` follow ("en", "fr-CA");
   /// false, keeping English, for a language without rules here.
   bool setLocale(std::string_view locale);
+  static bool hasPluralRules(std::string_view locale);
   const std::string& locale() const { return locale_; }
 
  private:
