@@ -272,6 +272,11 @@ bool Dialogue::execute() {
         event_.line.id = entry.id;
         event_.line.tags = entry.tags;
         event_.line.text.clear();
+        if (entry.text.plain) {
+          fillText(entry.text, in.b, false, event_.line.text);
+          trimInPlace(event_.line.text);
+          return true;
+        }
         scratch_.clear();
         fillText(entry.text, in.b, true, scratch_);
         markup(entry, event_.line.text);
@@ -296,9 +301,14 @@ bool Dialogue::execute() {
         option.enabled = enabled;
         option.line.id = entry.id;
         option.line.tags = entry.tags;
-        scratch_.clear();
-        fillText(entry.text, entry.text.slots, true, scratch_);
-        markup(entry, option.line.text);
+        if (entry.text.plain) {
+          fillText(entry.text, entry.text.slots, false, option.line.text);
+          trimInPlace(option.line.text);
+        } else {
+          scratch_.clear();
+          fillText(entry.text, entry.text.slots, true, scratch_);
+          markup(entry, option.line.text);
+        }
         destinations_.push_back(in.b);
         break;
       }

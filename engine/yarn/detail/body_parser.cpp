@@ -473,11 +473,15 @@ class BodyParser {
     flush(text, literal);
   }
 
-  /// A format function with a missing case or a malformed attribute fails at compile time.
-  static void checkFormats(const Text& text, int line) {
-    bool bracket = false;
-    for (const TextTemplate::Piece& piece : text.tmpl.pieces)
+  /// A format function with a missing case or a malformed attribute fails at compile time. Text
+  /// without markup is marked plain, so that running it skips the markup pass.
+  static void checkFormats(Text& text, int line) {
+    bool bracket = false, escape = false;
+    for (const TextTemplate::Piece& piece : text.tmpl.pieces) {
       bracket = bracket || piece.literal.find('[') != std::string::npos;
+      escape = escape || piece.literal.find('\\') != std::string::npos;
+    }
+    text.tmpl.plain = !bracket && !escape;
     if (!bracket) return;
     std::string joined;
     for (const TextTemplate::Piece& piece : text.tmpl.pieces) {

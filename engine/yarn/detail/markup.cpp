@@ -22,6 +22,11 @@ bool escapable(char c) {
   return c == '[' || c == ']' || c == '\\' || c == '%' || c == '"';
 }
 
+/// The characters where the markup pass has something to do.
+bool special(char c) {
+  return c == '[' || c == '\\' || c == kValueStart;
+}
+
 /// True when `inside` (between '[' and ']') reads as a tag: "/", "/name", "name", "name=v",
 /// "name a=b", "name/". `name` gets the tag's name, `closing` whether it starts with '/'.
 bool readTag(std::string_view inside, std::string_view& name, bool& closing) {
@@ -188,17 +193,13 @@ bool parseFormat(std::string_view text, std::size_t open, std::string_view name,
   return true;
 }
 
-/// True when a well-formed format function starts at the '[' at `open`. A tag named like one
-/// ("[plural ...", "[select/]") that does not parse gives false with `error` set.
-bool formatAt(std::string_view text, std::size_t open, FormatTag& tag,
-              std::string* error = nullptr) {
+/// The format function named at the '[' at `open` ("[plural ...", "[select/]"), if any.
+bool formatNameAt(std::string_view text, std::size_t open, Format& format, std::string_view& name) {
   std::size_t n = open + 1;
   while (n < text.size() && nameChar(text[n])) ++n;
-  const std::string_view name = text.substr(open + 1, n - open - 1);
-  if (!formatNamed(name, tag.format) || n >= text.size() ||
-      !(space(text[n]) || text[n] == '/' || text[n] == ']'))
-    return false;
-  return parseFormat(text, open, name, tag, error);
+  name = text.substr(open + 1, n - open - 1);
+  return formatNamed(name, format) && n < text.size() &&
+         (space(text[n]) || text[n] == '/' || text[n] == ']');
 }
 
 /// Appends `raw` with its escapes resolved and its values unwrapped; with `value`, an unescaped
@@ -338,9 +339,43 @@ void appendValue(std::string_view value, std::string& out) {
   out += kValueEnd;
 }
 
+namespace {
+
+/// Writes the case the format function at `open` picks; false when it does not parse. Kept out
+/// of the markup loop: a tag with room for every case is made only for a format function.
+bool replaceFormat(std::string_view text, std::size_t open, Format format, std::string_view name,
+                   const PluralRules& rules, std::string& out, std::string* fault,
+                   std::size_t& next) {
+  FormatTag tag;
+  tag.format = format;
+  if (!parseFormat(text, open, name, tag, nullptr)) return false;
+  std::string value;
+  appendResolved(tag.value.raw, nullptr, value);
+  if (const Attribute* chosen = pick(tag, value, rules)) {
+    appendResolved(chosen->raw, &value, out);
+  } else {
+    out += value;
+    if (fault)
+      *fault = "[" + std::string(name) + "] has no case for \"" + value + "\" and no other=\"...\"";
+  }
+  next = tag.end;
+  return true;
+}
+
+}  // namespace
+
 void stripMarkup(std::string_view text, const PluralRules& rules, std::string& out,
                  std::string* fault) {
+  out.reserve(out.size() + text.size());
   for (std::size_t i = 0; i < text.size();) {
+    // Plain text goes over in runs: most lines have no markup at all.
+    std::size_t run = i;
+    while (run < text.size() && !special(text[run])) ++run;
+    if (run > i) {
+      out.append(text.substr(i, run - i));
+      i = run;
+      if (i == text.size()) break;
+    }
     const char c = text[i];
     if (c == '\\' && i + 1 < text.size() && escapable(text[i + 1])) {
       out += text[i + 1];
@@ -355,23 +390,12 @@ void stripMarkup(std::string_view text, const PluralRules& rules, std::string& o
       continue;
     }
     if (c == '[') {
-      FormatTag tag;
-      if (formatAt(text, i, tag)) {
-        std::string value;
-        appendResolved(tag.value.raw, nullptr, value);
-        if (const Attribute* chosen = pick(tag, value, rules)) {
-          appendResolved(chosen->raw, &value, out);
-        } else {
-          out += value;
-          if (fault)
-            *fault = "[" + std::string(tag.name) + "] has no case for \"" + value +
-                     "\" and no other=\"...\"";
-        }
-        i = tag.end;
-        continue;
-      }
-      const std::size_t end = findBracket(text, i + 1);
+      Format format;
       std::string_view name;
+      if (formatNameAt(text, i, format, name) &&
+          replaceFormat(text, i, format, name, rules, out, fault, i))
+        continue;
+      const std::size_t end = findBracket(text, i + 1);
       bool closing = false;
       if (end != std::string_view::npos && text[end] == ']' &&
           readTag(text.substr(i + 1, end - i - 1), name, closing)) {
@@ -412,12 +436,10 @@ std::string checkFormatFunctions(std::string_view text) {
     }
     if (c != '[') continue;
     FormatTag tag;
+    std::string_view name;
+    if (!formatNameAt(text, i, tag.format, name)) continue;
     std::string error;
-    if (!formatAt(text, i, tag, &error)) {
-      if (!error.empty()) return error;
-      continue;
-    }
-    const std::string_view name = tag.name;
+    if (!parseFormat(text, i, name, tag, &error)) return error;
     // A value written in the script (not substituted) can be checked now.
     if (tag.value.raw.find(kValueStart) == std::string_view::npos) {
       std::string value;
