@@ -91,6 +91,7 @@ TEST(FormatFunctions, PickTheCaseTheValueAsksFor) {
        "Take them|Leave"},
       // Unknown tags stay tags (removed), not format functions.
       {with("", "a [pluralize x=1/] b [selects]c[/selects]"), "a b c"},
+      {with("", "[nomarkup][plural] as written[/nomarkup]"), "[plural] as written"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(formatTranscript(c[0]), std::vector<std::string>{c[1]}) << c[0];

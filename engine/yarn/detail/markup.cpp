@@ -435,6 +435,11 @@ std::string checkFormatFunctions(std::string_view text) {
       continue;
     }
     if (c != '[') continue;
+    if (text.substr(i).starts_with("[nomarkup]")) {  // kept as written, so never a fault
+      i = text.find("[/nomarkup]", i);
+      if (i == std::string_view::npos) break;
+      continue;
+    }
     FormatTag tag;
     std::string_view name;
     if (!formatNameAt(text, i, tag.format, name)) continue;
