@@ -131,13 +131,20 @@ TEST(FormatFunctions, FaultsAreCompileErrorsAtTheirLine) {
       {"[plural value=lots one=\"a\" other=\"b\"/]", "\"lots\" is not a number"},
       {"[select value=x m=\"he\"/]", "no case for \"x\""},
       {"-> [plural value={$n} one=\"a\"/]", "needs an other"},
+      // Plural rules count: a string value is a fault, a select takes any.
+      {"[plural value={$s} one=\"a\" other=\"b\"/] {$n}",
+       "the value of a [plural/] or [ordinal/] must be a Number, not a String"},
+      {"[ordinal value={string($n)} other=\"b\"/]", "must be a Number, not a String"},
+      {"[select value={$n} one=\"a\"/] [plural value={\"2\"} other=\"b\"/]",
+       "must be a Number, not a String"},
   };
   for (const Case& c : cases) {
     const std::string source =
-        std::string("title: Start\n---\n<<declare $n = 1>>\nfine\n") + c.line + "\n===\n";
+        std::string("title: Start\n---\n<<declare $n = 1>>\n<<declare $s = \"x\">>\n") + c.line +
+        "\n===\n";
     CompileResult r = compile(source, "f.yarn");
     ASSERT_FALSE(r.ok()) << c.line;
-    EXPECT_TRUE(r.errors.front().text().starts_with("f.yarn:5: [")) << r.errors.front().text();
+    EXPECT_TRUE(r.errors.front().text().starts_with("f.yarn:5: ")) << r.errors.front().text();
     EXPECT_NE(r.errors.front().text().find(c.error), std::string::npos) << r.errors.front().text();
   }
 }

@@ -492,7 +492,7 @@ class BodyParser {
         joined += piece.literal;
       }
     }
-    std::string fault = checkFormatFunctions(joined);
+    std::string fault = checkFormatFunctions(joined, &text.numberSlots);
     if (!fault.empty()) throw SyntaxError{line, std::move(fault)};
   }
 

@@ -1,5 +1,6 @@
 #include "engine/yarn/detail/markup.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -422,7 +423,7 @@ void stripMarkup(std::string_view text, const PluralRules& rules, std::string& o
   }
 }
 
-std::string checkFormatFunctions(std::string_view text) {
+std::string checkFormatFunctions(std::string_view text, std::vector<int>* numberSlots) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\\' && i + 1 < text.size()) {
@@ -445,6 +446,12 @@ std::string checkFormatFunctions(std::string_view text) {
     if (!formatNameAt(text, i, tag.format, name)) continue;
     std::string error;
     if (!parseFormat(text, i, name, tag, &error)) return error;
+    if (numberSlots && tag.format != Format::Select) {
+      const std::size_t at = static_cast<std::size_t>(tag.value.raw.data() - text.data());
+      int slot = static_cast<int>(std::count(text.begin(), text.begin() + at, kValueStart));
+      for (char v : tag.value.raw)
+        if (v == kValueStart) numberSlots->push_back(slot++);
+    }
     // A value written in the script (not substituted) can be checked now.
     if (tag.value.raw.find(kValueStart) == std::string_view::npos) {
       std::string value;

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::yarn::detail {
 
@@ -35,7 +36,8 @@ void stripMarkup(std::string_view text, const PluralRules& rules, std::string& o
                  std::string* fault = nullptr);
 
 /// Checks the format functions of a line's text, with each `{expression}` as an empty wrapped
-/// value; returns the first fault, or empty.
-std::string checkFormatFunctions(std::string_view text);
+/// value; returns the first fault, or empty. The slots (counted from 0) in the value of a
+/// [plural/] or [ordinal/], which must be numbers, go to `numberSlots`.
+std::string checkFormatFunctions(std::string_view text, std::vector<int>* numberSlots = nullptr);
 
 }  // namespace engine::yarn::detail
