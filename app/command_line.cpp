@@ -157,6 +157,21 @@ const Option kOptions[] = {
      text<&CommandLine::replay>},
     {"--check-content", nullptr, nullptr, "load every content file; exit 1 listing every error",
      on<&CommandLine::checkContent>},
+    {"--dialogue", nullptr, "FILE",
+     "play the Yarn script FILE in the terminal (lines, numbered\n"
+     "options read from standard input, q stops) without the game",
+     text<&CommandLine::dialogue>},
+    {"--node", nullptr, "NAME", "with --dialogue: start at node NAME (default Start)",
+     text<&CommandLine::node>},
+    {"--plan", nullptr, "FILE",
+     "with --dialogue: check the script against the test plan FILE;\n"
+     "exit 0 when it passes, 1 at the first mismatch, 2 when the\n"
+     "script does not compile",
+     text<&CommandLine::plan>},
+    {"--locale", nullptr, "LANG",
+     "with --dialogue: the language whose plural and ordinal rules\n"
+     "[plural/] and [ordinal/] follow (default en)",
+     text<&CommandLine::locale>},
     {"--screenshot", nullptr, "FILE",
      "render --frames frames (default 2) offscreen and write the last\n"
      "as a PNG",

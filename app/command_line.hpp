@@ -29,6 +29,10 @@ struct CommandLine {
   bool dev = false;           ///< developer tools in the HUD
   std::optional<int> levels;  ///< bot: levels to play (headless default: 1)
   double botTimeout = 180;    ///< bot: game seconds before a level counts as lost
+  std::string dialogue;       ///< a Yarn script played in the terminal, empty for none
+  std::string node;           ///< dialogue: the node to start at, empty for Start
+  std::string plan;           ///< dialogue: a test plan checked instead of playing
+  std::string locale = "en";  ///< dialogue: the language of plural and ordinal cases
 
   bool operator==(const CommandLine&) const = default;
 };

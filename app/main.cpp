@@ -11,6 +11,7 @@
 
 #include "app/command_line.hpp"
 #include "app/content_location.hpp"
+#include "app/dialogue_player.hpp"
 #include "app/frame_loop.hpp"
 #include "app/game_window.hpp"
 #include "app/platform_services.hpp"
@@ -61,6 +62,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Log::setVerbose(cl->verbose);
+  if (!cl->dialogue.empty()) return app::dialogueMain(*cl);
+  if (!cl->node.empty() || !cl->plan.empty() || cl->locale != "en") {
+    std::fprintf(stderr, "slash: --node, --plan and --locale are for --dialogue FILE\n");
+    return 2;
+  }
   if (cl->contentDir.empty())
     if (auto found = app::findContentDir(app::executableDir())) cl->contentDir = found->string();
   if (cl->help) {

@@ -7,6 +7,8 @@
 //   BM_RunLines       a node of 1,000 lines (a third with a substitution, a third with markup,
 //                     a third plain) plus a counter, run from the start to its end; one
 //                     iteration is one full run. Counters: s_per_line, allocs_per_line.
+//   BM_RunFormatLines the same node with the markup third written as format functions
+//                     ([plural/], [ordinal/] and [select/] over substituted values).
 
 #include <benchmark/benchmark.h>
 
@@ -58,7 +60,7 @@ BENCHMARK(BM_CompileStress)->Unit(benchmark::kMillisecond);
 
 constexpr int kLines = 1000;
 
-std::string runScript() {
+std::string runScript(bool formats) {
   std::string s = "title: Start\n---\n<<declare $n = 0>>\n<<declare $name = \"Mae\">>\n";
   for (int i = 0; i < kLines; ++i) {
     switch (i % 3) {
@@ -66,7 +68,10 @@ std::string runScript() {
         s += "{$name}: line " + std::to_string(i) + " says {$n + 1}\n";
         break;
       case 1:
-        s += "Bea: some [b]bold[/b] and [wave]wavy[/wave] words #tag\n";
+        s += formats ? "Bea: {$n} [plural value={$n} one=\"apple\" other=\"apples\"/], the "
+                       "[ordinal value={$n} one=\"%st\" two=\"%nd\" few=\"%rd\" other=\"%th\"/] "
+                       "for [select value={$name} Mae=\"her\" other=\"them\"/] #tag\n"
+                     : "Bea: some [b]bold[/b] and [wave]wavy[/wave] words #tag\n";
         break;
       default:
         s += "A plain line of dialogue that is neither short nor long.\n";
@@ -77,9 +82,9 @@ std::string runScript() {
   return s + "===\n";
 }
 
-void BM_RunLines(benchmark::State& state) {
+void runLines(benchmark::State& state, bool formats) {
   engine::Log::setEcho(false);
-  CompileResult r = compile(runScript(), "run.yarn");
+  CompileResult r = compile(runScript(formats), "run.yarn");
   if (!r.ok()) {
     state.SkipWithError(r.errors.front().text().c_str());
     return;
@@ -107,7 +112,15 @@ void BM_RunLines(benchmark::State& state) {
   state.counters["allocs_per_line"] = static_cast<double>(allocations) / static_cast<double>(lines);
   state.SetItemsProcessed(static_cast<std::int64_t>(lines));
 }
+void BM_RunLines(benchmark::State& state) {
+  runLines(state, false);
+}
 BENCHMARK(BM_RunLines)->Unit(benchmark::kMicrosecond);
+
+void BM_RunFormatLines(benchmark::State& state) {
+  runLines(state, true);
+}
+BENCHMARK(BM_RunFormatLines)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -193,9 +193,16 @@ class Checker {
   }
 
   void text(const Text& t) {
-    for (const auto& e : t.exprs) {
-      const Type type = check(*e, Type::Undefined);
-      if (type == Type::Void) error(e->line, "a function that returns nothing cannot be shown");
+    for (std::size_t i = 0; i < t.exprs.size(); ++i) {
+      const Expr& e = *t.exprs[i];
+      const bool number = std::find(t.numberSlots.begin(), t.numberSlots.end(),
+                                    static_cast<int>(i)) != t.numberSlots.end();
+      const Type type = check(e, number ? Type::Number : Type::Undefined);
+      if (type == Type::Void) error(e.line, "a function that returns nothing cannot be shown");
+      // Plural rules count: a string there would always read as "other".
+      else if (number && known(type) && type != Type::Number)
+        error(e.line, "the value of a [plural/] or [ordinal/] must be a Number, not a " +
+                          std::string(typeName(type)));
     }
   }
 

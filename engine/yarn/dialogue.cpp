@@ -32,7 +32,10 @@ void trimInPlace(std::string& s) {
 }  // namespace
 
 Dialogue::Dialogue(const Program& program, VariableStorage& storage, Library library)
-    : program_(&program), storage_(storage), library_(std::move(library)) {
+    : program_(&program),
+      storage_(storage),
+      library_(std::move(library)),
+      pluralRules_(&detail::englishPluralRules()) {
   stack_.reserve(32);
 }
 
@@ -159,11 +162,32 @@ void Dialogue::fillText(const TextTemplate& text, int slots, bool markup, std::s
     if (!piece.slot)
       out += piece.literal;
     else if (next < stack_.size() && markup)
-      detail::appendLiteral(stack_[next++].asString(), out);
+      detail::appendValue(stack_[next++].asString(), out);
     else if (next < stack_.size())
       out += stack_[next++].asString();
   }
   stack_.resize(base);
+}
+
+bool Dialogue::setLocale(std::string_view locale) {
+  const detail::PluralRules* rules = detail::findPluralRules(locale);
+  locale_ = rules ? std::string(locale) : std::string("en");
+  pluralRules_ = rules ? rules : &detail::englishPluralRules();
+  return rules != nullptr;
+}
+
+bool Dialogue::hasPluralRules(std::string_view locale) {
+  return detail::findPluralRules(locale) != nullptr;
+}
+
+void Dialogue::markup(const LineEntry& entry, std::string& out) {
+  fault_.clear();
+  detail::stripMarkup(scratch_, *pluralRules_, out, &fault_);
+  // A select without the case its value asks for is reported once per line, not every time.
+  if (!fault_.empty() && reportedLines_.insert(entry.id).second)
+    Log::error((node_ ? node_->file : std::string()) + ":" + std::to_string(entry.sourceLine) +
+               ": " + fault_);
+  trimInPlace(out);
 }
 
 bool Dialogue::execute() {
@@ -248,10 +272,14 @@ bool Dialogue::execute() {
         event_.line.id = entry.id;
         event_.line.tags = entry.tags;
         event_.line.text.clear();
+        if (entry.text.plain) {
+          fillText(entry.text, in.b, false, event_.line.text);
+          trimInPlace(event_.line.text);
+          return true;
+        }
         scratch_.clear();
         fillText(entry.text, in.b, true, scratch_);
-        detail::stripMarkup(scratch_, event_.line.text);
-        trimInPlace(event_.line.text);
+        markup(entry, event_.line.text);
         return true;
       }
       case Op::RunCommand: {
@@ -273,10 +301,14 @@ bool Dialogue::execute() {
         option.enabled = enabled;
         option.line.id = entry.id;
         option.line.tags = entry.tags;
-        scratch_.clear();
-        fillText(entry.text, entry.text.slots, true, scratch_);
-        detail::stripMarkup(scratch_, option.line.text);
-        trimInPlace(option.line.text);
+        if (entry.text.plain) {
+          fillText(entry.text, entry.text.slots, false, option.line.text);
+          trimInPlace(option.line.text);
+        } else {
+          scratch_.clear();
+          fillText(entry.text, entry.text.slots, true, scratch_);
+          markup(entry, option.line.text);
+        }
         destinations_.push_back(in.b);
         break;
       }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "engine/yarn/variable_storage.hpp"
 
 namespace engine::yarn {
+namespace detail {
+struct PluralRules;
+}
 
 enum class EventKind : std::uint8_t {
   Line,
@@ -78,6 +82,12 @@ class Dialogue final : public FunctionContext {
 
   double visitCount(std::string_view node) const override;
 
+  /// The language whose plural rules `[plural/]` and `[ordinal/]` follow ("en", "fr-CA");
+  /// false, keeping English, for a language without rules here.
+  bool setLocale(std::string_view locale);
+  static bool hasPluralRules(std::string_view locale);
+  const std::string& locale() const { return locale_; }
+
  private:
   void enterNode(const Node& node);
   void leaveNode();
@@ -87,6 +97,7 @@ class Dialogue final : public FunctionContext {
   Value read(const std::string& name) const;
   void fillText(const TextTemplate& text, int slots, bool markup, std::string& out);
   void push(EventKind kind, const std::string& node);
+  void markup(const LineEntry& entry, std::string& out);  // scratch_ -> out
 
   const Program* program_;
   VariableStorage& storage_;
@@ -112,6 +123,10 @@ class Dialogue final : public FunctionContext {
   int pendingCount_ = 0;
   std::string scratch_;
   std::string lastError_;
+  std::string locale_ = "en";
+  const detail::PluralRules* pluralRules_;
+  std::string fault_;
+  std::set<std::string> reportedLines_;  // lines whose format fault was logged
 };
 
 }  // namespace engine::yarn

@@ -79,6 +79,10 @@ void DialogueRunner::StartDialogue(const std::string& node) {
     dialogue_->library().seed(app().config().seed);  // dice rolls repeat with the game's seed
     dialogueStorage_ = &s;
   }
+  if (dialogue_->locale() != locale && !dialogue_->setLocale(locale) &&
+      reported_.insert("locale:" + locale).second)
+    Log::error("DialogueRunner \"" + sceneObject().name() + "\": no plural rules for locale \"" +
+               locale + "\"; English ones are used");
   const std::uint64_t run = ++run_;
   running_ = true;
   wait_ = Wait::None;

@@ -37,6 +37,7 @@ class DialogueRunner final : public Component {
   Ref<VariableStorageBehaviour> variableStorage;  ///< null: variables live in the runner
   Ref<YarnProgram> yarnProgram;                   ///< "dialogue/intro"; loaded into the runner
   float lineDelay = 0;  ///< seconds of scaled game time a line stays; 0 waits for ContinueDialogue
+  std::string locale = "en";  ///< the language [plural/] and [ordinal/] follow
 
   // Presentation.
   AuthoredEvent<> onDialogueStart;

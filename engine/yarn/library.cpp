@@ -95,6 +95,9 @@ Library Library::standard() {
     const double scale = std::pow(10.0, std::trunc(a[1].asNumber()));
     return Value(roundHalfEven(a[0].asNumber() * scale) / scale);
   });
+  // Numbers as text the same on every machine, whatever its language: "1234.5", never "1234,5".
+  lib.add("format_invariant", {Type::Number}, Type::String,
+          [](std::span<const Value> a) { return Value(formatNumber(a[0].asNumber())); });
   lib.add("string", {Type::Any}, Type::String,
           [](std::span<const Value> a) { return Value(a[0].asString()); });
   lib.add("number", {Type::Any}, Type::Number,

@@ -65,6 +65,8 @@ struct TextTemplate {
   };
   std::vector<Piece> pieces;
   int slots = 0;
+  /// No markup and no escapes in the literal pieces: the filled text is what the player reads.
+  bool plain = false;
 };
 
 struct LineEntry {

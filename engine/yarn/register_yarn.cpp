@@ -18,6 +18,7 @@ void DialogueRunner::reflect(TypeInfo<DialogueRunner>& t) {
       .field("variableStorage", &DialogueRunner::variableStorage)
       .field("yarnProgram", &DialogueRunner::yarnProgram)
       .field("lineDelay", &DialogueRunner::lineDelay)
+      .field("locale", &DialogueRunner::locale)
       .field("onDialogueStart", &DialogueRunner::onDialogueStart)
       .field("onDialogueComplete", &DialogueRunner::onDialogueComplete)
       .field("onNodeStart", &DialogueRunner::onNodeStart)

@@ -103,8 +103,8 @@ TEST(CommandLine, HelpAndAnUnknownSceneListTheScenes) {
 TEST(CommandLine, EveryOptionIsInTheUsageTextAndParsesWithAValue) {
   // A value each kind of placeholder accepts.
   const std::map<std::string, std::string> values = {
-      {"N", "3"},        {"S", "0.5"},       {"NAME", "arena"},
-      {"DIR", "/tmp/x"}, {"FILE", "x.json"}, {"TYPE", "Mixed"},
+      {"N", "3"},         {"S", "0.5"},      {"NAME", "arena"}, {"DIR", "/tmp/x"},
+      {"FILE", "x.json"}, {"TYPE", "Mixed"}, {"LANG", "fr"},
   };
   const std::string text = app::usage();
   for (const app::Option& option : app::options()) {

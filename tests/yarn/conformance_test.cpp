@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.hpp"
 #include "engine/yarn/compiler.hpp"
-#include "engine/yarn/dialogue.hpp"
+#include "engine/yarn/test_plan.hpp"
 #include "support/paths.hpp"
 
 namespace {
@@ -29,38 +28,6 @@ std::string readFile(const fs::path& path) {
   return s.str();
 }
 
-std::string trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
-    s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-    s.remove_suffix(1);
-  return std::string(s);
-}
-
-struct Step {
-  std::string keyword;
-  std::string value;
-  int line = 0;
-};
-
-std::vector<Step> readPlan(const std::string& text) {
-  std::vector<Step> steps;
-  std::istringstream in(text);
-  std::string raw;
-  int number = 0;
-  while (std::getline(in, raw)) {
-    ++number;
-    const std::string line = trimmed(raw);
-    if (line.empty() || line.starts_with("#")) continue;
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos)
-      steps.push_back({line, {}, number});
-    else
-      steps.push_back({trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)), number});
-  }
-  return steps;
-}
-
 std::vector<std::string> caseNames() {
   std::vector<std::string> names;
   std::error_code ec;
@@ -70,118 +37,61 @@ std::vector<std::string> caseNames() {
   return names;
 }
 
-/// The plan runner's host functions; `assert` records each failure with the call's number.
-Library caseLibrary(std::vector<std::string>& failures, int& asserts) {
-  Library lib = Library::standard();
-  lib.add("assert", {Type::Bool}, Type::Void, [&failures, &asserts](std::span<const Value> a) {
-    ++asserts;
-    if (!a[0].asBool()) failures.push_back("assert #" + std::to_string(asserts) + " failed");
-    return Value();
-  });
-  lib.add("add_three_operands", {Type::Number, Type::Number, Type::Number}, Type::Number,
-          [](std::span<const Value> a) {
-            return Value(a[0].asNumber() + a[1].asNumber() + a[2].asNumber());
-          });
-  lib.add("dummy_number", {}, Type::Number, [](std::span<const Value>) { return Value(1); });
-  lib.add("dummy_bool", {}, Type::Bool, [](std::span<const Value>) { return Value(true); });
-  lib.add("dummy_string", {}, Type::String, [](std::span<const Value>) { return Value("string"); });
-  return lib;
-}
-
-/// The next event a plan compares against: node starts and completes are not part of plans.
-const DialogueEvent& nextShown(Dialogue& d) {
-  for (;;) {
-    const DialogueEvent& e = d.next();
-    if (e.kind != EventKind::NodeStart && e.kind != EventKind::NodeComplete) return e;
-  }
-}
-
-std::string describe(const DialogueEvent& e) {
-  switch (e.kind) {
-    case EventKind::Line:
-      return "line \"" + e.line.text + "\"";
-    case EventKind::Options:
-      return std::to_string(e.options.size()) + " option(s)";
-    case EventKind::Command:
-      return "command \"" + e.command + "\"";
-    case EventKind::DialogueComplete:
-      return "the end of the dialogue";
-    default:
-      return "a node event";
-  }
-}
-
 class CorpusCase : public testing::TestWithParam<std::string> {};
 
 TEST_P(CorpusCase, DeliversWhatItsPlanSays) {
   const fs::path base = kCorpus / "cases" / GetParam();
-  std::vector<std::string> failures;
-  int asserts = 0;
-  Library library = caseLibrary(failures, asserts);
   CompileResult compiled =
-      compile(readFile(base.string() + ".yarn"), GetParam() + ".yarn", library);
+      compile(readFile(base.string() + ".yarn"), GetParam() + ".yarn", testPlanLibrary());
   for (const Diagnostic& d : compiled.errors) ADD_FAILURE() << d.text();
   ASSERT_TRUE(compiled.ok());
-
-  MemoryVariableStorage storage;
-  Dialogue dialogue(compiled.program, storage, library);
-  ASSERT_TRUE(dialogue.setNode("Start"));
-  const std::vector<Step> steps = readPlan(readFile(base.string() + ".testplan"));
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    const Step& step = steps[i];
-    SCOPED_TRACE(GetParam() + ".testplan:" + std::to_string(step.line));
-    if (step.keyword == "set") {
-      const std::size_t space = step.value.find(' ');
-      ASSERT_NE(space, std::string::npos);
-      const std::string name = step.value.substr(0, space);
-      const std::string text = trimmed(step.value.substr(space + 1));
-      double number = 0;
-      if (text == "true" || text == "false")
-        storage.set(name, Value(text == "true"));
-      else if (parseNumber(text, number))
-        storage.set(name, Value(number));
-      else
-        storage.set(name, Value(text));
-    } else if (step.keyword == "run") {
-      ASSERT_TRUE(dialogue.setNode(step.value));
-    } else if (step.keyword == "line") {
-      const DialogueEvent& e = nextShown(dialogue);
-      ASSERT_EQ(e.kind, EventKind::Line) << "got " << describe(e);
-      EXPECT_EQ(trimmed(e.line.text), step.value);
-    } else if (step.keyword == "command") {
-      const DialogueEvent& e = nextShown(dialogue);
-      ASSERT_EQ(e.kind, EventKind::Command) << "got " << describe(e);
-      EXPECT_EQ(e.command, step.value);
-    } else if (step.keyword == "option") {
-      std::vector<std::string> expected;
-      for (; i < steps.size() && steps[i].keyword == "option"; ++i)
-        expected.push_back(steps[i].value);
-      --i;
-      const DialogueEvent& e = nextShown(dialogue);
-      ASSERT_EQ(e.kind, EventKind::Options) << "got " << describe(e);
-      std::vector<std::string> got;
-      for (const Option& o : e.options)
-        got.push_back(trimmed(o.line.text) + (o.enabled ? "" : " [disabled]"));
-      EXPECT_EQ(got, expected);
-    } else if (step.keyword == "select") {
-      ASSERT_TRUE(dialogue.selectOption(static_cast<std::size_t>(std::stoi(step.value) - 1)));
-    } else if (step.keyword == "stop") {
-      const DialogueEvent& e = nextShown(dialogue);
-      EXPECT_EQ(e.kind, EventKind::DialogueComplete) << "got " << describe(e);
-    } else {
-      FAIL() << "unknown step \"" << step.keyword << "\"";
-    }
-  }
-  const DialogueEvent& end = nextShown(dialogue);
-  EXPECT_EQ(end.kind, EventKind::DialogueComplete) << "after the plan: " << describe(end);
-  EXPECT_TRUE(dialogue.lastError().empty()) << dialogue.lastError();
-  EXPECT_EQ(failures, std::vector<std::string>{});
+  const PlanResult result =
+      runTestPlan(compiled.program, readTestPlan(readFile(base.string() + ".testplan")));
+  EXPECT_TRUE(result.passed) << result.message(GetParam() + ".testplan");
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusCase, testing::ValuesIn(caseNames()),
                          [](const testing::TestParamInfo<std::string>& info) {
                            return info.param;
                          });
+
+// The runner itself: where a plan starts, and how it names the first step that fails.
+TEST(TestPlan, ReportsTheFirstMismatchAtItsPlanLine) {
+  const char* script =
+      "title: Start\n---\nHi\n<<wave 2>>\n-> A\n-> B <<if false>>\nBye\n===\n"
+      "title: Other\n---\n<<declare $n = 2>>\n"
+      "[plural value={$n} one=\"% cat\" other=\"% cats\"/]\n<<call assert($n == 3)>>\n===\n";
+  struct Case {
+    const char* plan;
+    const char* start;
+    const char* message;  // empty: the plan passes
+  };
+  const Case cases[] = {
+      {"line: Hi\ncommand: wave 2\noption: A\noption: B [disabled]\nselect: 1\nline: Bye\nstop", "",
+       ""},
+      {"# comment\nline: Hi\ncommand: wave 3\n", "",
+       "p:3: expected command: wave 3, delivered "
+       "command: wave 2"},
+      {"line: Hi\ncommand: wave 2\noption: A\noption: B\n", "",
+       "p:3: expected option: A | option: B, delivered option: A | option: B [disabled]"},
+      {"line: Hi\ncommand: wave 2\noption: A\noption: B [disabled]\nselect: 2\n", "",
+       "p:5: cannot select option 2"},
+      {"line: Hi\n", "", "p:end: expected stop, delivered command: wave 2"},
+      {"line: Hi\nstop\n", "", "p:2: expected stop, delivered command: wave 2"},
+      {"bogus: 1\n", "", "p:1: unknown step \"bogus\""},
+      // A plan may start in another node: given by the caller, or by a leading run step.
+      {"line: 2 cats\n", "Other", "p:end: assert #1 failed"},
+      {"run: Other\nset: $n 3\nrun: Other\nline: 3 cats\n", "", ""},
+      {"run: Missing\n", "", "p:1: there is no node \"Missing\" to start at"},
+  };
+  CompileResult compiled = compile(script, "s.yarn", testPlanLibrary());
+  ASSERT_TRUE(compiled.ok()) << compiled.errors.front().text();
+  for (const Case& c : cases) {
+    const PlanResult r = runTestPlan(compiled.program, readTestPlan(c.plan), c.start);
+    EXPECT_EQ(r.message("p"), c.message) << c.plan;
+    EXPECT_EQ(r.passed, std::string(c.message).empty()) << c.plan;
+  }
+}
 
 TEST(CorpusCases, AreFound) {
   EXPECT_FALSE(caseNames().empty()) << kCorpus;

@@ -280,6 +280,23 @@ TEST_F(RunnerTest, AMissingStartNodeIsReportedOnce) {
   EXPECT_TRUE(take().empty());
 }
 
+TEST_F(RunnerTest, PluralsFollowTheRunnersLocale) {
+  DialogueRunner& runner = makeRunner(node("[plural value=0 one=\"% chat\" other=\"% chats\"/]"));
+  runner.StartDialogue();
+  EXPECT_EQ(take(), (std::vector<std::string>{"start", "line 0 chats"}));
+  runner.locale = "fr";
+  runner.StartDialogue();
+  EXPECT_EQ(take(), (std::vector<std::string>{"complete", "start", "line 0 chat"}));
+  // A language without rules is reported once and read as English.
+  engine::LogCapture log;
+  runner.locale = "tlh";
+  runner.StartDialogue();
+  runner.StartDialogue();
+  EXPECT_EQ(log.errors(), std::vector<std::string>{"DialogueRunner \"Runner\": no plural rules "
+                                                   "for locale \"tlh\"; English ones are used"});
+  EXPECT_EQ(take().back(), "line 0 chats");
+}
+
 TEST_F(RunnerTest, AddMergesNodesAndClearUnloadsThem) {
   DialogueRunner& runner = makeRunner(node("first"));
   engine::LogCapture log;

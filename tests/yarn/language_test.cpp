@@ -115,6 +115,8 @@ TEST(Language, StandardFunctionsAndOperators) {
       {"\"a\" + \"b\" == \"ab\"", "True"},
       {"visited(\"Start\")", "False"},
       {"visited_count(\"Start\")", "0"},
+      {"format_invariant(1234.5) + \"!\"", "1234.5!"},
+      {"format_invariant(-0.25)", "-0.25"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(transcript(yarnNode(std::string("{") + c.expression + "}")),

@@ -34,6 +34,7 @@ constexpr int kMaxExpressionDepth = 64;
 struct Text {
   TextTemplate tmpl;
   std::vector<ExprPtr> exprs;
+  std::vector<int> numberSlots;  ///< the slots that are a [plural/] or [ordinal/] value
 };
 
 struct Stmt;

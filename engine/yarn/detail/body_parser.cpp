@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/yarn/detail/markup.hpp"
+
 namespace engine::yarn::detail {
 namespace {
 
@@ -471,6 +473,29 @@ class BodyParser {
     flush(text, literal);
   }
 
+  /// A format function with a missing case or a malformed attribute fails at compile time. Text
+  /// without markup is marked plain, so that running it skips the markup pass.
+  static void checkFormats(Text& text, int line) {
+    bool bracket = false, escape = false;
+    for (const TextTemplate::Piece& piece : text.tmpl.pieces) {
+      bracket = bracket || piece.literal.find('[') != std::string::npos;
+      escape = escape || piece.literal.find('\\') != std::string::npos;
+    }
+    text.tmpl.plain = !bracket && !escape;
+    if (!bracket) return;
+    std::string joined;
+    for (const TextTemplate::Piece& piece : text.tmpl.pieces) {
+      if (piece.slot) {
+        joined += kValueStart;
+        joined += kValueEnd;
+      } else {
+        joined += piece.literal;
+      }
+    }
+    std::string fault = checkFormatFunctions(joined, &text.numberSlots);
+    if (!fault.empty()) throw SyntaxError{line, std::move(fault)};
+  }
+
   /// A line's or option's text, then its <<if>> condition, hashtags and comment.
   void lineContent(std::string_view s, int line, Text& text, ExprPtr& condition,
                    std::vector<std::string>& tags, std::string& lineId) {
@@ -486,9 +511,11 @@ class BodyParser {
         }
         const char next = s[i + 1];
         // Markup escapes stay for the markup pass, which runs after substitution.
-        if (next == '[' || next == ']' || next == '\\') literal += c;
+        if (next == '[' || next == ']' || next == '\\' || next == '%' || next == '"') literal += c;
         literal += next;
         i += 2;
+      } else if (c == kValueStart || c == kValueEnd) {
+        ++i;  // the markup pass's own marks; never text
       } else if (c == '{') {
         flush(text, literal);
         ++i;
@@ -504,6 +531,7 @@ class BodyParser {
     while (!literal.empty() && (literal.back() == ' ' || literal.back() == '\t'))
       literal.pop_back();
     flush(text, literal);
+    checkFormats(text, line);
     // The trailer: an optional condition and hashtags, in either order, then a comment.
     for (;;) {
       while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
