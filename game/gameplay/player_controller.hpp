@@ -68,6 +68,10 @@ class PlayerController final : public engine::Component {
   EntityVisuals* visuals() const { return visuals_.get(); }
   PlayerInput* input() const { return input_.get(); }
   float maxVelocityOrg() const { return maxVelocityOrg_; }
+  /// The share of the current velocity a dash keeps, and the kill boost's gain and range.
+  float keptVelocityShare() const { return keptVelocity; }
+  float killVelocityGain() const { return killVelocityGainFlat; }
+  engine::Vec2 killVelocityKeep() const { return killVelocityKeepMinMax; }
   engine::Vec2 lastVel() const { return lastVel_; }
   engine::Vec2 lastPos() const { return lastPos_; }
   bool inSlash() const { return inSlash_; }

@@ -14,6 +14,7 @@
 #include "game/feel/effect_manager.hpp"
 #include "game/feel/haptic_event.hpp"
 #include "game/feel/hit_stop.hpp"
+#include "game/gameplay/aim_preview.hpp"
 #include "game/gameplay/entity_visuals.hpp"
 #include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/player_visuals.hpp"
@@ -89,6 +90,7 @@ void PlayerInput::onDisable() {
   }
   setCharge(false);
   if (visuals) visuals->stopShowingLine();
+  if (preview) preview->hide();
   engine::Time& time = app().time();
   if (time.timeScale() != 1 && !(hitStop && hitStop->waiting())) {
     time.setTimeScale(1);
@@ -100,6 +102,7 @@ void PlayerInput::onStart() {
   visuals = getComponent<PlayerVisuals>();
   visualsEntity = getComponent<EntityVisuals>();
   controller = getComponent<PlayerController>();
+  preview = getComponent<AimPreview>();
   hitStop = app().scenes().findObjectOfType<HitStop>();
   effects = app().scenes().findObjectOfType<EffectManager>();
   if (!controller)
@@ -287,13 +290,17 @@ void PlayerInput::aimTactical(Vec2 D) {
   const float maxLen =
       moveSpeedTacticalAccurate ? D.length() : moveSpeedTacticalMinMax.y / moveSpeedTacticalDistMul;
   const float k = moveSpeedTacticalAccurate ? 1 : tacticalIndicationMul;
-  if (D.length() * k < abortTacticalIfLineLessThan) {
+  if (D.length() * k < abortTacticalIfLineLessThan || D.sqrLength() < 1e-8f) {
     setCharge(false);
     if (visuals) visuals->stopShowingLine();
+    if (preview) preview->hide();
   } else {
     if (visualsEntity) visualsEntity->look({D.x, D.y, 0}, false);
     setCharge(true);
-    if (visuals) visuals->showLine(playerPos() + clampLength(D, maxLen) * k);
+    // With a forecast the line ends where the dash would stop, and shows what it would slash.
+    const Vec2 end = preview ? preview->show(D.normalized(), getTacticalMoveSpeed(D.length()))
+                             : playerPos() + clampLength(D, maxLen) * k;
+    if (visuals) visuals->showLine(end);
   }
   if (tacticalSlowMo != 1) enterSlowMo();
 }
@@ -315,6 +322,7 @@ void PlayerInput::swipeAction(Vec2 p, Vec2 D, Vec2 M, float dt) {
 
 void PlayerInput::release(Vec2 D) {
   inDrag_ = false;
+  if (preview) preview->hide();
   if (type_ == InputType::Consecutive) {
     setCharge(false);
     if (visuals) visuals->stopShowingLine();

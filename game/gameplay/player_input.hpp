@@ -21,6 +21,7 @@ class HapticEvent;
 
 namespace project {
 
+class AimPreview;
 class EffectManager;
 class EnemyController;
 class EntityVisuals;
@@ -100,6 +101,7 @@ class PlayerInput final : public engine::Component {
   engine::Ref<PlayerVisuals> visuals;
   engine::Ref<EntityVisuals> visualsEntity;
   engine::Ref<PlayerController> controller;
+  engine::Ref<AimPreview> preview;
   engine::Ref<HitStop> hitStop;
   engine::Ref<EffectManager> effects;
   engine::Ref<common::feedbacks::haptics::HapticEvent> haptic;

@@ -38,6 +38,7 @@
 #include "game/feel/haptic_event.hpp"
 #include "game/feel/hit_stop.hpp"
 #include "game/feel/screen_shake.hpp"
+#include "game/gameplay/aim_preview.hpp"
 #include "game/gameplay/bumper.hpp"
 #include "game/gameplay/destroy_after.hpp"
 #include "game/gameplay/enemy_ai.hpp"
@@ -161,6 +162,14 @@ void EntityVisuals::reflect(engine::TypeInfo<EntityVisuals>& t) {
 
 void FollowTarget::reflect(engine::TypeInfo<FollowTarget>& t) {
   t.field("target", &FollowTarget::target);
+}
+
+void AimPreview::reflect(engine::TypeInfo<AimPreview>& t) {
+  t.field("slashMark", &AimPreview::slashMark)
+      .field("warningMark", &AimPreview::warningMark)
+      .field("mesh", &AimPreview::mesh)
+      .field("markSize", &AimPreview::markSize)
+      .field("markDepth", &AimPreview::markDepth);
 }
 
 void GameManager::reflect(engine::TypeInfo<GameManager>& t) {
@@ -295,6 +304,7 @@ void registerGameplayTypes(engine::TypeRegistry& registry) {
   registry.add<project::EnemyManager>("EnemyManager");
   registry.add<project::DestroyAfter>("DestroyAfter");
   registry.add<project::GameManager>("GameManager");
+  registry.add<project::AimPreview>("AimPreview");
   registry.add<project::Room>("Room");
   registry.add<project::Bumper>("Bumper");
   registry.add<project::MovingObject>("MovingObject");
