@@ -79,7 +79,7 @@ void LevelRunner::loadNext() {
     done_ = true;
     return;
   }
-  PlayerInput::writeInputType("Tactical");
+  PlayerInput::writeInputType(options_.input);
   if (!scenes.loadScene(next)) {
     done_ = true;
     return;

@@ -51,6 +51,8 @@ class PlayerInput final : public engine::Component {
   /// Advances to the next type (Tactical → Action → Mixed → Consecutive → Action: never back to
   /// Tactical), stores it in `typePerm` and returns its name.
   float tacticalDragMultiplier() const { return tacticalDragMul; }
+  /// Whether a touch must start on the player to count.
+  bool touchOnlyOnPlayer() const { return inputOnlyOnPlayer; }
   std::string swapInput();
   /// Switches to `type` (the settings screen) and stores it.
   void setInputType(InputType type);
