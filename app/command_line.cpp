@@ -121,7 +121,8 @@ const Option kOptions[] = {
        return false;
      }},
     {"--bot", nullptr, nullptr,
-     "a bot plays the game from the home screen (Tactical input);\n"
+     "a bot plays the game from the home screen (Tactical input, or\n"
+     "Consecutive with --input Consecutive);\n"
      "with --scene, that scene's levels",
      on<&CommandLine::bot>},
     {"--dev", nullptr, nullptr, "show the HUD's developer slider, test texts and free coins",

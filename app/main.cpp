@@ -85,10 +85,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "slash: --replay and --bot both want the pointer: choose one\n");
     return 2;
   }
-  if (cl->bot && !cl->input.empty() && cl->input != "Tactical") {
-    std::fprintf(stderr, "slash: the bot plays with the Tactical input only\n");
+  if (cl->bot && !cl->input.empty() && cl->input != "Tactical" && cl->input != "Consecutive") {
+    std::fprintf(stderr, "slash: the bot plays with the Tactical or the Consecutive input only\n");
     return 2;
   }
+  const std::string botInput = cl->input.empty() ? "Tactical" : cl->input;
 
   // A screenshot needs frames drawn, so it renders (in a hidden window) even with --headless.
   const bool windowed = (!cl->headless || !cl->screenshot.empty()) && !cl->checkContent;
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
   }
   // --input TYPE writes the input-type variable before the scene's player reads it.
   if (!cl->input.empty() && !project::PlayerInput::writeInputType(cl->input)) return 2;
-  if (cl->bot && !project::PlayerInput::writeInputType("Tactical")) return 1;
+  if (cl->bot && !project::PlayerInput::writeInputType(botInput)) return 1;
   std::optional<engine::InputScript> replay;
   if (!cl->replay.empty() && !(replay = engine::InputScript::load(cl->replay))) return 1;
   const bool loaded = cl->scene ? scenes.loadScene(*cl->scene) : scenes.loadScene(0);
@@ -169,6 +170,7 @@ int main(int argc, char** argv) {
     options.timeout = cl->botTimeout;
     options.bot.seed = cl->seed;
     options.levels = botLevels;
+    options.input = botInput;
     runner.emplace(application, options);
   }
   app::FrameHooks hooks;

@@ -77,6 +77,10 @@ constexpr float kViewMargin = 0.12f;
 constexpr float kHazardDanger = 1.7f;
 // How far a slash carries on past its enemy (the kill boost coasting out), checked for hazards.
 constexpr float kCarryOn = 4;
+// Longest way the finger goes in one frame while it draws a path (30 units a second at 60 fps).
+constexpr float kStrokeStep = 0.5f;
+// Part of each side of the view that a drawn path keeps off, as a finger on a phone would.
+constexpr float kStrokeMargin = 0.02f;
 
 Vec2 positionOf(const engine::Component& c) {
   return c.transform().position().xy();
@@ -89,12 +93,12 @@ float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
   return Vec2::distance(p, a + ab * t);
 }
 
-bool insideView(const engine::Camera& camera, Vec2 world) {
+bool insideView(const engine::Camera& camera, Vec2 world, float margin = kViewMargin) {
   const Vec2 s = worldToScreen(camera, world);
   const float w = static_cast<float>(engine::Screen::width());
   const float h = static_cast<float>(engine::Screen::height());
-  return s.x >= w * kViewMargin && s.x <= w * (1 - kViewMargin) && s.y >= h * kViewMargin &&
-         s.y <= h * (1 - kViewMargin);
+  return s.x >= w * margin && s.x <= w * (1 - margin) && s.y >= h * margin &&
+         s.y <= h * (1 - margin);
 }
 
 }  // namespace
@@ -294,6 +298,10 @@ Vec2 LevelBot::pressPoint(Vec2 player) const {
 void LevelBot::queueDash(Vec2 dir, float speed) {
   PlayerInput* input = player_->input();
   if (!input || dir.sqrLength() < 1e-8f) return;
+  if (input->type() == PlayerInput::InputType::Consecutive) {
+    queueStroke(*input, dir, speed);
+    return;
+  }
   const float aimLength = std::max(
       0.2f, aimLengthForSpeed([input](float d) { return input->getTacticalMoveSpeed(d); }, speed));
   const Drag drag = tacticalDrag(pressPoint(positionOf(*player_)), dir, aimLength,
@@ -309,6 +317,42 @@ void LevelBot::queueDash(Vec2 dir, float speed) {
   steps_.push_back(press);
   steps_.push_back(aim);
   steps_.push_back(release);
+}
+
+void LevelBot::queueStroke(const PlayerInput& input, Vec2 dir, float speed) {
+  // A straight path of one leg: the player coasts the length drawn, at the leg's speed.
+  const float length = std::max(
+      0.2f,
+      aimLengthForSpeed([&input](float d) { return input.getConsecutiveMoveSpeed(d); }, speed));
+  Drag drag = tacticalDrag(pressPoint(positionOf(*player_)), dir, length, 1);
+  const engine::Camera* camera = engine::Camera::main();
+  if (camera && !input.touchOnlyOnPlayer() && !insideView(*camera, drag.release, kStrokeMargin)) {
+    // The path follows the finger's way from where it went down, wherever that is: start it
+    // further back, so that the finger stays on the screen.
+    for (float back = kStrokeStep; back <= length; back += kStrokeStep) {
+      const Vec2 shift = dir.normalized() * back;
+      const Drag moved{drag.press - shift, drag.release - shift};
+      if (!insideView(*camera, moved.press, kStrokeMargin)) break;
+      if (insideView(*camera, moved.release, kStrokeMargin) &&
+          pressPoint(moved.press) == moved.press) {
+        drag = moved;
+        break;
+      }
+    }
+  }
+  PointerStep step;
+  step.world = drag.press;
+  step.pressed = true;
+  steps_.push_back(step);
+  const int frames = std::max(1, static_cast<int>(std::ceil(length / kStrokeStep)));
+  for (int i = 1; i <= frames; ++i) {
+    step.world =
+        Vec2::lerp(drag.press, drag.release, static_cast<float>(i) / static_cast<float>(frames));
+    steps_.push_back(step);
+  }
+  step.pressed = false;
+  step.endsDash = true;
+  steps_.push_back(step);
 }
 
 bool LevelBot::wallBetween(Vec2 from, Vec2 to, bool hazardsBlock) const {

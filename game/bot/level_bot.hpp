@@ -1,6 +1,6 @@
-/// A bot that plays a level with the Tactical input: it drives the primary pointer in screen
-/// pixels through `engine::Input`, like a finger would, and clicks the continue button after
-/// the win.
+/// A bot that plays a level with the Tactical input (or draws straight paths with the
+/// Consecutive one): it drives the primary pointer in screen pixels through `engine::Input`, like
+/// a finger would, and clicks the continue button after the win.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,7 @@ namespace project {
 class EnemyController;
 class GameManager;
 class PlayerController;
+class PlayerInput;
 namespace ui {
 class UIManager;
 }
@@ -100,6 +101,8 @@ class LevelBot {
   /// Whether a hazard lies on the straight dash of `length` from `from` along `dir`.
   bool hazardAlong(engine::Vec2 from, engine::Vec2 dir, float length) const;
   void queueDash(engine::Vec2 dir, float speed);
+  /// The dash of the Consecutive input: a straight path drawn over a few frames, on the screen.
+  void queueStroke(const PlayerInput& input, engine::Vec2 dir, float speed);
   EnemyController* pickTarget() const;
   /// Where to move first on the way around walls to a point that sees `target` from a side it
   /// can be slashed from; nothing when no such way exists in the view.

@@ -121,7 +121,7 @@ void LevelRunner::loadIndex(int index) {
     done_ = true;
     return;
   }
-  PlayerInput::writeInputType("Tactical");
+  PlayerInput::writeInputType(options_.input);
   if (!scenes.loadScene(index)) {
     done_ = true;
     return;

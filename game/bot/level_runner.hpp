@@ -56,6 +56,8 @@ struct LevelRunOptions {
   /// Unscaled seconds to wait for the continue button to load the next level after a win;
   /// then the runner loads the next build index itself.
   double continueWait = 15;
+  /// The input type played, written before each level: "Tactical" or "Consecutive".
+  std::string input = "Tactical";
   LevelBotConfig bot;
 };
 

@@ -1,6 +1,7 @@
 #include "game/gameplay/player_input.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/assets/asset_database.hpp"
@@ -25,8 +26,31 @@ namespace project {
 using engine::Vec2;
 
 namespace {
-// Below this squared distance the corner gate and the anchor count as the same point.
-constexpr float kSameStartSqr = 9.9999994e-11f;
+// A finger that moved less than this since the stroke's last point rests: a trembling finger
+// adds no turns to the stroke.
+constexpr float kStrokeStep = 0.02f;
+// A point of the stroke at most this far off the straight way from the leg's start to the finger
+// is no turn.
+constexpr float kLeastDetour = 1e-4f;
+// How much further than in the frames around it the finger may have gone round a turn that it
+// cut short between two frames.
+constexpr float kCutTurnReach = 1.5f;
+// Longest stroke kept between two corners; beyond it every other point is dropped.
+constexpr std::size_t kMostStrokePoints = 2048;
+
+// Where a turn cut short between the samples `a` and `b` (the finger went round it between two
+// frames) really was: where the leg from `from` through `a` meets the way on from `b` to `to`.
+// `a` itself when that point is not `reach` or less round from `a` to `b` (a round turn, or
+// straight back).
+Vec2 cutTurn(Vec2 from, Vec2 a, Vec2 b, Vec2 to, float reach) {
+  const Vec2 in = (a - from).normalized();
+  const Vec2 out = (to - b).normalized();
+  const float cross = in.x * out.y - in.y * out.x;
+  if (std::abs(cross) < 1e-3f) return a;
+  const Vec2 ab = b - a;
+  const Vec2 at = a + in * ((ab.x * out.y - ab.y * out.x) / cross);
+  return Vec2::distance(a, at) + Vec2::distance(at, b) <= reach ? at : a;
+}
 
 Vec2 clampLength(Vec2 v, float maxLength) {
   const float len = v.length();
@@ -142,6 +166,10 @@ Vec2 PlayerInput::getMousePosition() const {
   return hit ? hit->xy() : Vec2{};
 }
 
+float PlayerInput::getConsecutiveMoveSpeed(float length) const {
+  return length * playerDrag() * consecExtraSpdMul;
+}
+
 float PlayerInput::getTacticalMoveSpeed(float dragDist) const {
   if (moveSpeedTacticalAccurate) return playerDrag() * dragDist;
   return std::clamp(moveSpeedTacticalDistMul * dragDist, moveSpeedTacticalMinMax.x,
@@ -230,7 +258,7 @@ void PlayerInput::onFrameTick() {
     pressBranch(p);
     if (released) release(Vec2{});
   } else if (held && inDrag_) {
-    if (type_ == InputType::Consecutive) drawPath(p, D, M);
+    if (type_ == InputType::Consecutive) drawPath(p, D);
     if (typeCurr_ == InputType::Tactical) aimTactical(D);
     if (type_ == InputType::Action) swipeAction(p, D, M, dt);
   } else if (released && inDrag_) {
@@ -250,28 +278,14 @@ void PlayerInput::pressBranch(Vec2 p) {
     // The live end is the player's position plus the drag, which is zero at the press: a tap is
     // a line of no length, not a path to the playfield's origin.
     dragList_.push_back(playerPos());
-    start = p;
-    swipeTimer = consecSwipeDelay;
+    stroke_.assign(1, StrokePoint{p, 0});
   }
 }
 
-void PlayerInput::drawPath(Vec2 p, Vec2 D, Vec2 M) {
+void PlayerInput::drawPath(Vec2 p, Vec2 D) {
   const Vec2 pos = playerPos();
-  const Vec2 A = dragList_.size() >= 2 ? dragList_[dragList_.size() - 2] : pos;
-  const Vec2 L = dragList_.empty() ? pos : dragList_.back();
-  const float moved = M.length();
-  if (moved <= consecIdleDelta) {
-    start = (L - A).length() >= consecLineMinDist ? p : A;
-  } else if (moved >= consecSwipeDelta && swipeTimer <= 0 &&
-             Vec2::dot(M.normalized(), (L - A).normalized()) < consecSwipeDotProd &&
-             (dragList_.size() > 1 || D.length() >= abortTacticalIfLineLessThan) &&
-             (start - A).sqrLength() >= kSameStartSqr) {
-    // The former live end stays behind as a fixed corner.
-    dragList_.push_back(L);
-    start = p;
-    swipeTimer = consecSwipeDelay;
-  }
-  if (dragList_.empty()) dragList_.push_back(Vec2{});
+  if (dragList_.empty()) dragList_.push_back(pos);
+  followStroke(p, D);
   dragList_.back() = pos + D;
 
   if (dragList_.size() <= 1 && D.length() < abortTacticalIfLineLessThan) {
@@ -284,6 +298,68 @@ void PlayerInput::drawPath(Vec2 p, Vec2 D, Vec2 M) {
     if (visuals) visuals->showLine(dragList_);
   }
   if (tacticalSlowMo != 1 && doSlowMo) enterSlowMo();
+}
+
+// Corners come from the stroke's shape alone, never from how far the finger went in one frame,
+// so a stroke makes the same corners at any frame rate and speed. The turn is the stroke's point
+// that makes the longest way from the leg's start to the finger; it becomes a corner once the
+// finger has gone `consecSwipeDelta` past it, away from the leg by more than the angle of
+// `consecSwipeDotProd`.
+void PlayerInput::followStroke(Vec2 p, Vec2 D) {
+  if (stroke_.empty()) stroke_.push_back({p, 0});
+  const float step = Vec2::distance(p, stroke_.back().at);
+  if (step < kStrokeStep) return;
+  stroke_.push_back({p, stroke_.back().travelled + step});
+  if (stroke_.size() > kMostStrokePoints) {
+    // Only a finger scribbling on the spot gets here; the shape stays, its detail goes.
+    std::size_t kept = 1;
+    for (std::size_t i = 2; i < stroke_.size(); ++i)
+      if (i % 2 == 0 || i + 1 == stroke_.size()) stroke_[kept++] = stroke_[i];
+    stroke_.resize(kept);
+  }
+  // One new point may finish more than one turn (a fast finger at a low frame rate).
+  for (;;) {
+    const Vec2 from = stroke_.front().at;
+    const float straight = Vec2::distance(from, p);
+    std::size_t turn = 0;
+    float most = kLeastDetour;
+    for (std::size_t i = 1; i + 1 < stroke_.size(); ++i) {
+      const Vec2 at = stroke_[i].at;
+      const float detour = Vec2::distance(from, at) + Vec2::distance(at, p) - straight;
+      if (detour > most) {
+        most = detour;
+        turn = i;
+      }
+    }
+    if (turn == 0) return;
+    const Vec2 at = stroke_[turn].at;
+    const Vec2 leg = at - from;
+    if (leg.length() < consecLineMinDist) return;
+    if (stroke_.back().travelled - stroke_[turn].travelled < consecSwipeDelta) return;
+    if (Vec2::dot(leg.normalized(), (p - at).normalized()) >= consecSwipeDotProd) return;
+    if (dragList_.size() <= 1 && D.length() < abortTacticalIfLineLessThan) return;
+    // The corner is the turn, or where the finger went round it between two frames: the one of
+    // them that makes the longest way.
+    const auto detourOf = [&](Vec2 c) { return Vec2::distance(from, c) + Vec2::distance(c, p); };
+    const auto stepTo = [this](std::size_t i) {
+      return i < stroke_.size() ? stroke_[i].travelled - stroke_[i - 1].travelled : 0.f;
+    };
+    StrokePoint corner = stroke_[turn];
+    std::size_t next = turn + 1;  // the first point of the stroke after the corner
+    for (const std::size_t k : {turn - 1, turn}) {
+      if (k == 0 || k + 2 >= stroke_.size()) continue;
+      const float reach = kCutTurnReach * std::max({stepTo(k), stepTo(k + 1), stepTo(k + 2)});
+      const Vec2 c = cutTurn(from, stroke_[k].at, stroke_[k + 1].at, p, reach);
+      if (detourOf(c) <= detourOf(corner.at)) continue;
+      corner = {c, stroke_[k].travelled + Vec2::distance(stroke_[k].at, c)};
+      next = k + 1;
+    }
+    // The corner takes the live end's place; a new live end follows the finger.
+    dragList_.back() = playerPos() + (corner.at - dragStartPos);
+    dragList_.push_back(dragList_.back());
+    stroke_.erase(stroke_.begin(), stroke_.begin() + static_cast<std::ptrdiff_t>(next - 1));
+    stroke_.front() = corner;
+  }
 }
 
 void PlayerInput::aimTactical(Vec2 D) {
@@ -371,7 +447,7 @@ void PlayerInput::doConsecutiveInput(bool first) {
   }
   if (!controller) return;
   const Vec2 v = (first ? dragList_[0] : dragList_[1]) - playerPos();
-  const float s = v.length() * playerDrag() * consecExtraSpdMul;
+  const float s = getConsecutiveMoveSpeed(v.length());
   controller->maxVelocity = s;
   controller->dashMove(v.normalized(), s);
   // 2 / (drag × consecExtraSpdMul) for every leg; a leg without speed ends at once.

@@ -52,6 +52,8 @@ class PlayerInput final : public engine::Component {
   /// Advances to the next type (Tactical → Action → Mixed → Consecutive → Action: never back to
   /// Tactical), stores it in `typePerm` and returns its name.
   float tacticalDragMultiplier() const { return tacticalDragMul; }
+  /// Whether a touch must start on the player to count.
+  bool touchOnlyOnPlayer() const { return inputOnlyOnPlayer; }
   std::string swapInput();
   /// Switches to `type` (the settings screen) and stores it.
   void setInputType(InputType type);
@@ -61,7 +63,8 @@ class PlayerInput final : public engine::Component {
   /// consecutive path on to its next corner.
   void collided(EnemyController* enemy);
 
-  /// Consecutive: a frame movement at or above this may make a corner (the HUD's slider writes it).
+  /// Consecutive: how far the finger must go along the stroke past a turn for the turn to make a
+  /// corner (the HUD's slider writes it).
   float consecSwipeDelta = 0.35f;
 
   InputType type() const { return type_; }
@@ -72,6 +75,8 @@ class PlayerInput final : public engine::Component {
   engine::Vec2 getMousePosition() const;
   /// The dash speed of a tactical aim of `dragDist` units.
   float getTacticalMoveSpeed(float dragDist) const;
+  /// The dash speed of a consecutive leg of `length` units: it coasts to the leg's end.
+  float getConsecutiveMoveSpeed(float length) const;
 
   void onCreate() override;
   void onEnable() override;
@@ -84,7 +89,8 @@ class PlayerInput final : public engine::Component {
  private:
   bool pressedOnWidget() const;
   void pressBranch(engine::Vec2 p);
-  void drawPath(engine::Vec2 p, engine::Vec2 D, engine::Vec2 M);
+  void drawPath(engine::Vec2 p, engine::Vec2 D);
+  void followStroke(engine::Vec2 p, engine::Vec2 D);
   void aimTactical(engine::Vec2 D);
   void swipeAction(engine::Vec2 p, engine::Vec2 D, engine::Vec2 M, float dt);
   void release(engine::Vec2 D);
@@ -125,9 +131,10 @@ class PlayerInput final : public engine::Component {
   float tacticalIndicationMul = 1;
   float tacticalSlowMo = 1;
   float moveSpeedMixedAction = 20;
-  float consecIdleDelta = 0.25f;
-  float consecSwipeDelay = 0.1f;
+  /// A corner needs the cosine between the leg drawn so far and the finger's way past the turn
+  /// to be below this.
   float consecSwipeDotProd = 0.75f;
+  /// A leg shorter than this makes no corner at its end.
   float consecLineMinDist = 0.1f;
   float consecCancelTimer = 0.1f;
   float consecCancelVel = 0.125f;
@@ -141,7 +148,13 @@ class PlayerInput final : public engine::Component {
   InputType typeCurr_ = InputType::Tactical;
   std::vector<engine::Vec2> dragList_;
   float consecutiveTimer = 0;
-  engine::Vec2 start;
+  /// Consecutive: the pointer's way since the last corner (the first point is that corner, or the
+  /// press), one point each time the finger has moved; `travelled` runs along the stroke.
+  struct StrokePoint {
+    engine::Vec2 at;
+    float travelled = 0;
+  };
+  std::vector<StrokePoint> stroke_;
   bool doSlowMo = true;
 };
 

@@ -70,7 +70,8 @@ const Json kTwoRooms =
 
 // The application with the shipped content, and a build list of the given code-built levels.
 struct BotLevels {
-  explicit BotLevels(std::vector<std::pair<std::string, Json>> levels) {
+  explicit BotLevels(std::vector<std::pair<std::string, Json>> levels,
+                     const std::string& input = "Tactical") {
     engine::Screen::reset();
     engine::Log::setEcho(false);
     engine::installContent(app);
@@ -80,9 +81,9 @@ struct BotLevels {
       testsupport::registerLevel(app, name, objects);
     }
     app.scenes().setBuildList(names);
-    // Another input type stored before must not leak in: the bot asks for Tactical.
+    // Another input type stored before must not leak in: the bot asks for its own.
     project::PlayerInput::writeInputType("Action");
-    EXPECT_TRUE(project::PlayerInput::writeInputType("Tactical"));
+    EXPECT_TRUE(project::PlayerInput::writeInputType(input));
     EXPECT_TRUE(app.scenes().loadScene(0));
   }
   ~BotLevels() {
@@ -109,27 +110,32 @@ struct BotLevels {
 };
 
 TEST(LevelBot, WinsTwoLevelsFollowingTheContinueButton) {
-  BotLevels w({{"bot-a", level(kTwoRooms)}, {"bot-b", level(kTwoRooms)}});
-  LevelRunOptions options;
-  options.levels = 2;
-  options.timeout = 60;
-  const auto reports = w.play(options, static_cast<long>(150 / kDt));
-  ASSERT_EQ(reports.size(), 2u);
-  const char* names[] = {"bot-a", "bot-b"};
-  for (int i = 0; i < 2; ++i) {
-    const LevelReport& r = reports[static_cast<std::size_t>(i)];
-    EXPECT_EQ(r.scene, names[i]);
-    EXPECT_EQ(r.buildIndex, i);
-    EXPECT_TRUE(r.won) << r.scene;
-    EXPECT_EQ(r.enemiesKilled, 3) << r.scene;
-    EXPECT_GE(r.slashes, r.enemiesKilled) << r.scene;
-    EXPECT_GE(r.dashes, 3) << r.scene;
-    EXPECT_GT(r.frames, 0) << r.scene;
-    EXPECT_LT(r.gameSeconds, 60) << r.scene;
+  // Tactical aims, and the straight paths of the Consecutive input.
+  for (const std::string input : {"Tactical", "Consecutive"}) {
+    SCOPED_TRACE(input);
+    BotLevels w({{"bot-a", level(kTwoRooms)}, {"bot-b", level(kTwoRooms)}}, input);
+    LevelRunOptions options;
+    options.levels = 2;
+    options.timeout = 60;
+    options.input = input;
+    const auto reports = w.play(options, static_cast<long>(150 / kDt));
+    ASSERT_EQ(reports.size(), 2u);
+    const char* names[] = {"bot-a", "bot-b"};
+    for (int i = 0; i < 2; ++i) {
+      const LevelReport& r = reports[static_cast<std::size_t>(i)];
+      EXPECT_EQ(r.scene, names[i]);
+      EXPECT_EQ(r.buildIndex, i);
+      EXPECT_TRUE(r.won) << r.scene;
+      EXPECT_EQ(r.enemiesKilled, 3) << r.scene;
+      EXPECT_GE(r.slashes, r.enemiesKilled) << r.scene;
+      EXPECT_GE(r.dashes, 3) << r.scene;
+      EXPECT_GT(r.frames, 0) << r.scene;
+      EXPECT_LT(r.gameSeconds, 60) << r.scene;
+    }
+    // The second level came from the HUD's continue button, pressed and released over it.
+    EXPECT_GE(w.clicks, 1);
+    EXPECT_EQ(w.botErrors(), std::vector<std::string>{});
   }
-  // The second level came from the HUD's continue button, pressed and released over it.
-  EXPECT_GE(w.clicks, 1);
-  EXPECT_EQ(w.botErrors(), std::vector<std::string>{});
 }
 
 TEST(LevelBot, TakesASolidEnemyFromBehind) {

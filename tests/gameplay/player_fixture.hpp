@@ -45,6 +45,7 @@ inline engine::ApplicationConfig headlessConfig() {
 /// authored fields; `extra` objects join the scene (walls, enemies).
 struct PlayerWorld {
   static constexpr double kDt = 1.0 / 60;
+  double dt = kDt;  ///< the frame time of `step`
 
   engine::Application app{headlessConfig()};
   engine::Scene& scene = app.scenes().createScene("player-test");
@@ -116,7 +117,7 @@ struct PlayerWorld {
   /// Plays `script` (frames counted from the next frame, world positions).
   void play(engine::InputScript script) { app.subsystem<engine::Input>().play(std::move(script)); }
   void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) app.step(kDt);
+    for (int i = 0; i < frames; ++i) app.step(dt);
   }
   float timeScale() { return app.time().timeScale(); }
   engine::Vec2 velocity() const { return rb->velocity(); }

@@ -246,8 +246,8 @@ TEST(PlayerInputMixed, TurnsTacticalAfterAQuarterSecond) {
 }
 
 /// A path drawn from (1, 1): right to (3, 1), up to (3, 3), left to (1, 3), down to (1, 2), with
-/// rests before each turn so that the corner delay has passed. The player stands at the origin,
-/// so the corners land at (2, 0), (2, 2) and (0, 2) and the end at (0, 1).
+/// rests before each turn. The player stands at the origin, so the corners land at (2, 0),
+/// (2, 2) and (0, 2) and the end at (0, 1).
 InputScript threeCornerPath() {
   InputScript s;
   int f = 0;
@@ -269,7 +269,7 @@ InputScript threeCornerPath() {
   return s;
 }
 
-TEST(PlayerInputConsecutive, StraightDragMakesNoCornerAndATurnMakesOne) {
+TEST(PlayerInputConsecutive, ATurnMakesACornerOnceTheFingerIsFarEnoughPastIt) {
   PlayerWorld w(Type::Consecutive);
   w.play(InputScript()
              .press(0, {1, 1}, true)
@@ -278,15 +278,75 @@ TEST(PlayerInputConsecutive, StraightDragMakesNoCornerAndATurnMakesOne) {
              .moveTo(24, {3, 1}, true)
              .moveTo(25, {3, 1.5f}, true)
              .moveTo(26, {3, 2}, true)
-             .moveTo(27, {2.5f, 2}, true));
+             .moveTo(27, {2.8f, 2}, true)
+             .moveTo(28, {2.5f, 2}, true));
   w.step(25);
   EXPECT_EQ(w.input->dragList().size(), 1u) << "straight: only the live end";
   w.step();
-  ASSERT_EQ(w.input->dragList().size(), 2u) << "the turn up makes a corner";
+  ASSERT_EQ(w.input->dragList().size(), 2u) << "0.5 up past the turn makes a corner";
   EXPECT_NEAR(w.input->dragList()[0].x, 2, kEps);
   EXPECT_NEAR(w.input->dragList()[0].y, 0, kEps);
   w.step(2);
-  EXPECT_EQ(w.input->dragList().size(), 2u) << "no second corner within 0.1 s";
+  EXPECT_EQ(w.input->dragList().size(), 2u) << "0.2 left past the next turn is too short";
+  w.step();
+  ASSERT_EQ(w.input->dragList().size(), 3u) << "0.5 left is far enough";
+  EXPECT_NEAR(w.input->dragList()[1].x, 2, kEps);
+  EXPECT_NEAR(w.input->dragList()[1].y, 1, kEps);
+}
+
+TEST(PlayerInputConsecutive, CornersComeFromTheStrokeAtAnyFrameRateAndSpeed) {
+  // Strokes through `points` (offsets from the press) at a steady speed, played in seconds and
+  // so sampled once per frame; the player stands at the origin, so the corners are offsets too.
+  struct Shape {
+    const char* name;
+    std::vector<Vec2> points;
+    std::vector<Vec2> corners;
+  };
+  const Shape shapes[] = {
+      {"Straight", {{0, 0}, {4, 0}}, {}},
+      {"GentleBend", {{0, 0}, {3, 0}, {5.6f, 1.5f}}, {}},  // 30 degrees: under the angle
+      {"ShortJog", {{0, 0}, {3, 0}, {3, 0.2f}}, {}},       // under consecSwipeDelta past the turn
+      {"L", {{0, 0}, {3, 0}, {3, 3}}, {{3, 0}}},
+      {"Z", {{0, 0}, {3, 0}, {0, -3}, {3, -3}}, {{3, 0}, {0, -3}}},
+      {"Hairpin", {{0, 0}, {3, 0}, {1, 0}}, {{3, 0}}},
+  };
+  const Vec2 press{1, 1};
+  for (const Shape& shape : shapes) {
+    std::vector<std::vector<Vec2>> found;  // the corners of every run of this shape
+    for (float speed : {3.f, 24.f}) {
+      for (int fps : {30, 60, 120}) {
+        SCOPED_TRACE(std::string(shape.name) + " at " + std::to_string(speed) + " units/s, " +
+                     std::to_string(fps) + " fps");
+        PlayerWorld w(Type::Consecutive);
+        w.dt = 1.0 / fps;
+        InputScript s;
+        s.clock = InputScript::Clock::Seconds;
+        s.press(0, press, true);
+        double t = 0;
+        for (std::size_t i = 1; i < shape.points.size(); ++i) {
+          t += Vec2::distance(shape.points[i - 1], shape.points[i]) / speed;
+          s.dragTo(t, press + shape.points[i], true);
+        }
+        s.release(t + 1);
+        w.play(s);
+        w.step(static_cast<int>(t * fps) + 3);
+        ASSERT_TRUE(w.input->inDrag());
+        const std::vector<Vec2>& path = w.input->dragList();
+        ASSERT_EQ(path.size(), shape.corners.size() + 1);
+        EXPECT_LT(Vec2::distance(path.back(), shape.points.back()), kEps) << "the live end";
+        const float sample = speed / static_cast<float>(fps);
+        for (std::size_t i = 0; i < shape.corners.size(); ++i)
+          EXPECT_LT(Vec2::distance(path[i], shape.corners[i]), sample + kEps) << "corner " << i;
+        found.emplace_back(path.begin(), path.end() - 1);
+      }
+    }
+    // Slow and fast agree: a fast stroke at 30 fps is the coarsest one (0.8 units a sample).
+    for (const auto& corners : found) {
+      ASSERT_EQ(corners.size(), found.front().size()) << shape.name;
+      for (std::size_t i = 0; i < corners.size(); ++i)
+        EXPECT_LT(Vec2::distance(corners[i], found.front()[i]), 0.8f + 0.1f + kEps) << shape.name;
+    }
+  }
 }
 
 TEST(PlayerInputConsecutive, ThreeCornersAreDashedInOrderAndTheCapRestored) {
