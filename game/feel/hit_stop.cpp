@@ -5,7 +5,7 @@
 
 namespace project {
 
-void HitStop::Stop(float duration, float timeScale, bool slowMoAfter) {
+void HitStop::Stop(float duration, float timeScale, bool slowMoAfter, float recovery) {
   if (waiting_) return;
   // A freeze started here could never be lifted: the routine that ends it would not run.
   if (!isActiveAndEnabled()) return;
@@ -17,7 +17,7 @@ void HitStop::Stop(float duration, float timeScale, bool slowMoAfter) {
   recovery_.kill();
   slowMo_ = slowMoAfter;
   setTimeScale(timeScale);
-  routine_ = startRoutine(Wait(duration));
+  routine_ = startRoutine(Wait(duration, recovery));
 }
 
 void HitStop::Stop(float duration) {
@@ -29,7 +29,7 @@ void HitStop::Override(float duration, float timeScale) {
   Stop(duration, timeScale, false);
 }
 
-engine::Routine HitStop::Wait(float duration) {
+engine::Routine HitStop::Wait(float duration, float recovery) {
   waiting_ = true;
   co_await engine::realSeconds(duration);
   if (!slowMo_) {
@@ -39,7 +39,7 @@ engine::Routine HitStop::Wait(float duration) {
   engine::Time& time = app().time();
   recovery_ = engine::tween::TweenManager::of(app())
                   .to([&time] { return time.timeScale(); },
-                      [&time](float scale) { time.setTimeScale(scale); }, 1.f, kRecoveryDuration)
+                      [&time](float scale) { time.setTimeScale(scale); }, 1.f, recovery)
                   .setEase(engine::tween::Ease::InOutSine)
                   .setUnscaled()
                   .setTarget(this)

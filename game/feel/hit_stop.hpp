@@ -20,7 +20,7 @@ class HitStop final : public engine::Component {
   /// with `slowMoAfter`, along an in-out sine over `kRecoveryDuration` real seconds. Dropped
   /// while a freeze or its recovery runs, and while this component is not active (nothing would
   /// end the freeze).
-  void Stop(float duration, float timeScale, bool slowMoAfter);
+  void Stop(float duration, float timeScale, bool slowMoAfter, float recovery = kRecoveryDuration);
   /// A full freeze (time scale 0) that ends with a jump back to normal speed.
   void Stop(float duration);
   /// Like `Stop` without the slow recovery, but replacing a freeze or recovery that runs: the
@@ -38,7 +38,7 @@ class HitStop final : public engine::Component {
   static void reflect(engine::TypeInfo<HitStop>& t);
 
  private:
-  engine::Routine Wait(float duration);
+  engine::Routine Wait(float duration, float recovery);
   void setTimeScale(float scale);
   void finish();
 

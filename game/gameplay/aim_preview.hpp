@@ -46,7 +46,7 @@ class AimPreview final : public engine::Component {
   engine::Ref<engine::render::Material> slashMark;
   engine::Ref<engine::render::Material> warningMark;
   engine::Ref<engine::render::Mesh> mesh;
-  float markSize = 1.7f;
+  float markSize = 2.2f;
   float markDepth = -0.03f;  ///< above the floor, below the bodies
   std::vector<engine::Ref<engine::SceneObject>> marks_;
   DashForecast forecast_;

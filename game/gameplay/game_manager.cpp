@@ -172,6 +172,7 @@ void GameManager::clearedRoom() {
   // Rooms cleared in quick succession: the running glide lands first, so the next one starts
   // from where the camera rests.
   if (transition_.isActive()) transition_.complete();
+  clearedAt_ = app().time().unscaledTime() - lastKillDelay_;
   if (ui) ui->clearedRoom();
   ++roomInd_;
   if (roomInd_ >= static_cast<std::int32_t>(rooms_.size())) {
@@ -205,7 +206,7 @@ void GameManager::playTransition(Room& from, Room& to) {
   seq.setTarget(this);
   const engine::Ref<Room> fromRef(&from);
   const engine::Ref<Room> toRef(&to);
-  seq.appendInterval(kRunOutAt);
+  seq.appendInterval(timing_.runOutAt);
   seq.appendCallback([this, fromRef] {
     PlayerController* p = player.get();
     if (!p) return;
@@ -214,11 +215,15 @@ void GameManager::playTransition(Room& from, Room& to) {
     if (Room* r = fromRef.get(); r && r->exitPos())
       p->dashMoveAccurate(r->exitPos()->position().xy() - playerPos());
   });
-  seq.appendInterval(kRunInAt - kRunOutAt);
+  seq.appendInterval(std::max(0.f, timing_.runInAt - timing_.runOutAt));
   seq.appendCallback([this, toRef] {
     Room* r = toRef.get();
-    if (PlayerController* p = player.get(); p && r && r->startPos())
+    if (PlayerController* p = player.get(); p && r && r->startPos()) {
+      // The run out is cut short by the quicker timetable: what is left of it must not carry
+      // the run in past the start point.
+      if (p->rb()) p->rb()->setVelocity({});
       p->dashMoveAccurate(r->startPos()->position().xy() - playerPos());
+    }
     if (r) r->activateEnemies();
   });
   if (shake) {
@@ -228,16 +233,19 @@ void GameManager::playTransition(Room& from, Room& to) {
                        [s](Vec3 v) {
                          if (s) s->setOrigPos(v);
                        },
-                       target, kCameraGlide)
+                       target, timing_.cameraGlide)
                    .setEase(engine::tween::Ease::InOutQuad));
   } else {
-    seq.appendInterval(kCameraGlide);
+    seq.appendInterval(timing_.cameraGlide);
   }
-  seq.insertCallback(kClipBackAt, [this] {
+  seq.insertCallback(timing_.clipBackAt, [this] {
     if (PlayerController* p = player.get()) p->maxVelocity = p->maxVelocityOrg();
   });
-  seq.insertCallback(kClipBackAt, [this] {
+  seq.insertCallback(timing_.clipBackAt, [this] {
     if (PlayerController* p = player.get()) p->noClip(false);
+    engine::Log::debug("room " + std::to_string(roomInd_) + ": control back " +
+                       std::to_string(app().time().unscaledTime() - clearedAt_) +
+                       " s after the last kill");
   });
   // The next room is checked once the player stands in it.
   seq.onComplete([this] { checkRoom_ = true; });

@@ -70,14 +70,19 @@ class GameManager final : public engine::Component {
   int heartsLost() const;
   int heartsLeft() const;
 
-  /// True while the room transition plays (2.25 s of game time).
+  /// True while the room transition plays.
   bool inTransition() const { return transition_.isActive(); }
 
-  /// How the room transition runs, in seconds of game time from its start.
-  static constexpr float kRunOutAt = 0.5f;  ///< collider and input off, run to the exit
-  static constexpr float kRunInAt = 1.0f;   ///< run to the next start, its enemies wake
-  static constexpr float kCameraGlide = 1.25f;
-  static constexpr float kClipBackAt = 2.0f;  ///< speed cap, collider and input back
+  /// How the room transition runs, in seconds of game time from its start (authored per level;
+  /// these defaults make it a beat: control is back about 2 s after the last kill).
+  struct Transition {
+    float runOutAt = 0.3f;  ///< collider and input off, run to the exit
+    float runInAt = 0.6f;   ///< run to the next start, its enemies wake
+    float cameraGlide = 0.85f;
+    float clipBackAt = 1.3f;  ///< speed cap, collider and input back
+    static void reflect(engine::TypeInfo<Transition>& t);
+  };
+  const Transition& transition() const { return timing_; }
 
   void onStart() override;
   void onFrameTick() override;
@@ -99,11 +104,14 @@ class GameManager final : public engine::Component {
   std::int32_t hearts_ = 0;  ///< 0: the player's own number
   float timeLimit_ = 0;      ///< seconds; 0: no limit
   float parTime_ = 0;        ///< seconds; 0: no par
+  Transition timing_;
   float loseSlowMo_ = 0.2f;  ///< time scale of the beat before the lose panel
   float loseBeat_ = 1.1f;    ///< real seconds of that beat
   Loss loss_ = Loss::None;
   float elapsed_ = 0;
   bool countdownStarted_ = false;
+  double clearedAt_ = 0;        // real time of the room's last kill, for the log
+  double lastKillDelay_ = 0.5;  // an enemy's death delay: from the kill to the room's end
   std::int32_t roomInd_ = 0;
   bool won_ = false;
   bool checkRoom_ = true;

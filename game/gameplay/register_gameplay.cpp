@@ -172,11 +172,19 @@ void AimPreview::reflect(engine::TypeInfo<AimPreview>& t) {
       .field("markDepth", &AimPreview::markDepth);
 }
 
+void GameManager::Transition::reflect(engine::TypeInfo<Transition>& t) {
+  t.field("runOutAt", &Transition::runOutAt)
+      .field("runInAt", &Transition::runInAt)
+      .field("cameraGlide", &Transition::cameraGlide)
+      .field("clipBackAt", &Transition::clipBackAt);
+}
+
 void GameManager::reflect(engine::TypeInfo<GameManager>& t) {
   t.field("rooms", &GameManager::rooms_)
       .field("hearts", &GameManager::hearts_)
       .field("timeLimit", &GameManager::timeLimit_)
       .field("parTime", &GameManager::parTime_)
+      .field("transition", &GameManager::timing_)
       .field("loseSlowMo", &GameManager::loseSlowMo_)
       .field("loseBeat", &GameManager::loseBeat_)
       .field("countdown", &GameManager::countdown);

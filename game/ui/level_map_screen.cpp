@@ -11,6 +11,7 @@
 #include "game/levels/game_flow.hpp"
 #include "game/levels/level_list.hpp"
 #include "game/ui/ui_kit.hpp"
+#include "game/ui/ui_manager.hpp"
 
 namespace project::ui {
 
@@ -88,9 +89,11 @@ void LevelMapScreen::onCreate() {
             },
             96);
         if (auto* caption = kit::captionOf(tile)) {
-          const char* mark = state == LevelState::Won    ? "won"
-                             : state == LevelState::Next ? "play"
-                                                         : "locked";
+          // A won level shows its best stars (the ones still to earn dimmed).
+          const std::string mark = state == LevelState::Won
+                                       ? UIManager::starsText(flow->levelStars(n))
+                                   : state == LevelState::Next ? "play"
+                                                               : "locked";
           caption->setText(std::to_string(n) + "<size=45%>\n" + list->titleOf(n) + "\n" + mark);
           if (state == LevelState::Locked) caption->color = kit::kMuted;
         }

@@ -142,6 +142,7 @@ void UIManager::reflect(engine::TypeInfo<UIManager>& t) {
       .field("losePanel", &UIManager::losePanel)
       .field("loseReason", &UIManager::loseReason)
       .field("hearts", &UIManager::hearts)
+      .field("bossArmour", &UIManager::bossArmour)
       .field("timer", &UIManager::timer)
       .field("wonStars", &UIManager::wonStars)
       .field("wonStats", &UIManager::wonStats)

@@ -23,10 +23,12 @@
 #include "game/feel/haptic_event.hpp"
 #include "game/feel/hit_stop.hpp"
 #include "game/feel/screen_shake.hpp"
+#include "game/gameplay/enemy_controller.hpp"
 #include "game/gameplay/enemy_manager.hpp"
 #include "game/gameplay/game_manager.hpp"
 #include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/player_input.hpp"
+#include "game/gameplay/room.hpp"
 #include "game/levels/game_flow.hpp"
 #include "game/levels/level_list.hpp"
 #include "game/services/advertisement_manager.hpp"
@@ -45,6 +47,7 @@ namespace {
 // the freeze): it peaks at a fraction of white, so the screen never washes out and never
 // flashes more than once in its third of a second.
 constexpr float kClearFreeze = 0.25f;
+constexpr float kClearRecovery = 0.8f;  // real seconds back to full speed after the freeze
 constexpr float kClearShake = 0.75f;
 constexpr float kFlashDuration = 0.34f;
 constexpr float kFlashPeak = 0.18f;
@@ -136,6 +139,21 @@ void UIManager::onLateTick() {
   if (inputButtonTxt && input && inputButtonTxt->text() != input->getInputName())
     inputButtonTxt->setText(input->getInputName());
   if (levelProgress && enemies) levelProgress->setValue(enemies->getProgression());
+  if (bossArmour) {
+    // The boss of the room being played, if any: what is left of its armour.
+    int pieces = -1;
+    if (const Room* room = game ? game->getCurrRoom() : nullptr)
+      for (const auto& e : room->enemies())
+        if (e && e->isBoss() && !e->dead())
+          pieces = std::max(pieces, static_cast<int>(e->accessories().size()));
+    if (pieces != shownArmour_) {
+      if (pieces >= 0 && shownArmour_ > pieces)
+        tw::punchScale(bossArmour->transform(), engine::Vec3::one() * 0.3f, 0.3f, 6, 1);
+      shownArmour_ = pieces;
+      bossArmour->sceneObject().setActive(pieces >= 0);
+      if (pieces >= 0) bossArmour->setText(armourText(pieces));
+    }
+  }
   if (hearts) {
     const auto* player = input ? input->getComponent<PlayerController>() : nullptr;
     const int left = player ? player->heartsLeft() : 0;
@@ -147,6 +165,13 @@ void UIManager::onLateTick() {
       hearts->setText(player ? heartsText(left, player->heartsMax()) : std::string());
     }
   }
+}
+
+std::string UIManager::armourText(int pieces) {
+  if (pieces <= 0) return "<color=#ff8a5c>Boss exposed: strike!</color>";
+  std::string text = "Boss armour <color=#9fd4ff>";
+  for (int i = 0; i < pieces; ++i) text += "\u25c6";
+  return text + "</color>";
 }
 
 std::string UIManager::heartsText(int count, int max) {
@@ -212,7 +237,7 @@ std::int32_t UIManager::didSlash(engine::Vec3 enemyPos) {
 }
 
 void UIManager::clearedRoom() {
-  if (hitStop) hitStop->Stop(kClearFreeze, 0, true);
+  if (hitStop) hitStop->Stop(kClearFreeze, 0, true, kClearRecovery);
   if (shake) shake->AddShake(engine::Random::shared().insideUnitCircle(), kClearShake, 1, 1000);
   if (haptic) haptic->Invoke(engine::haptics::HapticType::HeavyImpact);
   if (!blinkImg) return;

@@ -66,6 +66,8 @@ class UIManager final : public engine::Component {
   /// `count` filled hearts of `max` (the HUD's hearts), and `count` of 3 stars, as label text.
   static std::string heartsText(int count, int max);
   static std::string starsText(int count);
+  /// The boss caption: one diamond per armour piece left, or the call to strike.
+  static std::string armourText(int pieces);
   /// Coins the win paid (kills and the win itself), once the game-over panel is open.
   std::int32_t wonCoins() const { return wonCoins_; }
   /// Coins of the win still flying into the balance.
@@ -131,6 +133,7 @@ class UIManager final : public engine::Component {
   engine::Ref<engine::SceneObject> losePanel;
   engine::Ref<engine::widgets::TextLabel> loseReason;
   engine::Ref<engine::widgets::TextLabel> hearts;
+  engine::Ref<engine::widgets::TextLabel> bossArmour;
   engine::Ref<engine::SceneObject> timer;
   engine::Ref<engine::widgets::TextLabel> wonStars;
   engine::Ref<engine::widgets::TextLabel> wonStats;
@@ -139,6 +142,7 @@ class UIManager final : public engine::Component {
   std::int32_t kills_ = 0;
   std::int32_t bestCombo_ = 0;
   int shownHearts_ = -1;
+  int shownArmour_ = -2;  // -1: no boss in the room
   std::int32_t levelCoins_ = 0;
   std::int32_t wonCoins_ = 0;
   bool paused_ = false;

@@ -258,32 +258,36 @@ TEST(LevelFlowTransition, FollowsItsTimetableOnTheGameClock) {
   const auto between = [&](double t, double a, double b) {
     return t > a + kMargin && t < b - kMargin;
   };
+  // The level's authored timetable (the defaults here).
+  const auto& tt = w.game->transition();
+  const double out = tt.runOutAt, in = tt.runInAt, back = tt.clipBackAt;
+  const double glideEnd = tt.runInAt + tt.cameraGlide;
   float lastY = camera0.y;
   int samples = 0;
-  while (w.gameTime() - t0 < 2.6) {
+  while (w.gameTime() - t0 < glideEnd + 0.35) {
     const double t = w.gameTime() - t0;
     const Vec3 cam = w.shake->origPos();
     SCOPED_TRACE("t = " + std::to_string(t));
-    if (between(t, 0, 0.5) || between(t, 2.0, 9)) {
+    if (between(t, 0, out) || between(t, back, 9)) {
       EXPECT_TRUE(coll->enabled());
       EXPECT_TRUE(input->enabled());
     }
-    if (between(t, 0.5, 2.0)) {
+    if (between(t, out, back)) {
       EXPECT_FALSE(coll->enabled()) << "passes through walls and enemies";
       EXPECT_FALSE(input->enabled()) << "touches do nothing";
       EXPECT_EQ(w.player->maxVelocity, std::numeric_limits<float>::infinity());
     }
-    if (between(t, 2.0, 9)) {
+    if (between(t, back, 9)) {
       EXPECT_EQ(w.player->maxVelocity, cap);
     }
-    if (between(t, 0, 1.0)) {
+    if (between(t, 0, in)) {
       EXPECT_EQ(nextAi->behaviour, Behaviour::Static);
       EXPECT_EQ(cam.y, camera0.y) << "the camera waits for the run in";
     }
-    if (between(t, 1.0, 9)) {
+    if (between(t, in, 9)) {
       EXPECT_EQ(nextAi->behaviour, Behaviour::Aggresive);
     }
-    if (between(t, 1.0, 2.25)) {
+    if (between(t, in, glideEnd)) {
       EXPECT_GT(cam.y, camera0.y);
       EXPECT_LT(cam.y, target.y);
     }
@@ -292,7 +296,7 @@ TEST(LevelFlowTransition, FollowsItsTimetableOnTheGameClock) {
     ++samples;
     w.step();
   }
-  EXPECT_GT(samples, 100);
+  EXPECT_GT(samples, 60);
   EXPECT_FLOAT_EQ(w.shake->origPos().y, target.y);
   EXPECT_FLOAT_EQ(w.shake->origPos().x, target.x);
   EXPECT_FALSE(w.game->inTransition());
