@@ -15,6 +15,7 @@
 #include "game/gameplay/game_manager.hpp"
 #include "game/gameplay/player_input.hpp"
 #include "game/levels/game_flow.hpp"
+#include "game/levels/level_list.hpp"
 #include "game/shop/skin.hpp"
 #include "game/shop/skin_card.hpp"
 #include "game/shop/skin_variable.hpp"
@@ -145,7 +146,15 @@ void GameRunner::finishLevel(bool won) {
   finished_ = true;
   finishedAt_ = app_.time().unscaledTime();
   shopDone_ = false;
-  if (options_.levels && static_cast<int>(reports_.size()) >= *options_.levels) done_ = true;
+  if (options_.levels && static_cast<int>(reports_.size()) >= *options_.levels) {
+    // A chapter's last level leads into its chat: that is played to its end too.
+    const GameFlow* flow = GameFlow::current();
+    const auto* list = flow ? flow->levels() : nullptr;
+    if (won && list && !list->chatAfter(current_.level).empty())
+      closingChat_ = true;
+    else
+      done_ = true;
+  }
 }
 
 void GameRunner::playLevel() {
@@ -258,6 +267,7 @@ void GameRunner::beforeFrame() {
   if (screen != screen_) {
     if (screen_ == "level" && inLevel_ && !finished_) finishLevel(false);
     if (screen_ == "level") inLevel_ = false;
+    if (closingChat_ && screen_ == "chat") done_ = true;
     screen_ = screen;
     screenSince_ = now;
     nextAction_ = now + kLookSeconds;

@@ -27,6 +27,7 @@
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/text_label.hpp"
 #include "engine/yarn/dialogue_runner.hpp"
+#include "game/dialogue/chat_options.hpp"
 #include "game/dialogue/custom_variable_storage.hpp"
 #include "game/dialogue/dialogue_runner_variable.hpp"
 #include "game/dialogue/yarn_outcome_controller.hpp"
@@ -433,7 +434,19 @@ TEST(ShippedChat, PlaysMiasConversationToTheWin) {
     ASSERT_NE(outcome, nullptr);
     EXPECT_FALSE(outcome->Value());
 
-    for (int i = 0; i < 60 * 50 && !object("Win Banner")->activeSelf(); ++i) app.step(1.0 / 60);
+    // The first reply of each choice leads to the date.
+    auto* replies = scene.findObjectOfType<project::dialogue::ChatOptions>(true);
+    ASSERT_NE(replies, nullptr);
+    int choices = 0;
+    for (int i = 0; i < 60 * 50 && !object("Win Banner")->activeSelf(); ++i) {
+      if (object("Option 1")->activeSelf()) {
+        EXPECT_TRUE(object("Option 2")->activeSelf()) << "a choice offers more than one reply";
+        replies->Choose(0);
+        ++choices;
+      }
+      app.step(1.0 / 60);
+    }
+    EXPECT_EQ(choices, 2);
     EXPECT_TRUE(object("Win Banner")->activeSelf());
     EXPECT_FALSE(object("Lose Banner")->activeSelf());
     EXPECT_TRUE(outcome->Value());
