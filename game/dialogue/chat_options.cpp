@@ -25,6 +25,7 @@ void ChatOptions::Hide() {
   shown_ = false;
   for (auto& b : _buttons)
     if (b) b->setActive(false);
+  if (_panel) _panel->setActive(false);
 }
 
 void ChatOptions::Show() {
@@ -51,6 +52,7 @@ void ChatOptions::Show() {
         label->setText(replyText(options[i].line.text));
     button->setActive(offered);
   }
+  if (_panel) _panel->setActive(true);
   shown_ = true;
 }
 

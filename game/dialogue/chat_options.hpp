@@ -43,6 +43,7 @@ class ChatOptions final : public engine::Component {
  private:
   engine::Ref<engine::yarn::DialogueRunner> _runner;
   std::vector<engine::Ref<engine::SceneObject>> _buttons;
+  engine::Ref<engine::SceneObject> _panel;  ///< optional backing, shown with the buttons
   bool shown_ = false;
   bool reportedMissing_ = false;
   bool reportedTooMany_ = false;

@@ -96,6 +96,7 @@ void ChatParser::reflect(engine::TypeInfo<ChatParser>& t) {
 void ChatOptions::reflect(engine::TypeInfo<ChatOptions>& t) {
   t.field("_runner", &ChatOptions::_runner)
       .field("_buttons", &ChatOptions::_buttons)
+      .field("_panel", &ChatOptions::_panel)
       .field("_onChosen", &ChatOptions::_onChosen)
       .method("Show", &ChatOptions::Show)
       .method<std::int32_t>("Choose", &ChatOptions::Choose)
