@@ -27,6 +27,7 @@
 #include "game/game_types.hpp"
 #include "game/gameplay/game_manager.hpp"
 #include "game/gameplay/player_input.hpp"
+#include "game/levels/content_check.hpp"
 #include "game/levels/game_flow.hpp"
 #include "game/services/install_advertisement.hpp"
 #include "game/ui/static_helper.hpp"
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
 
   if (cl->checkContent) {
     std::size_t errors = engine::checkContent(application);
+    errors += project::level_management::checkGameContent(application);
     std::fprintf(stderr, "content check: %zu error%s\n", errors, errors == 1 ? "" : "s");
     return errors == 0 ? 0 : 1;
   }

@@ -16,6 +16,7 @@
 #include "game/gameplay/game_manager.hpp"
 #include "game/gameplay/player_input.hpp"
 #include "game/levels/game_flow.hpp"
+#include "game/levels/level_list.hpp"
 #include "game/shop/skin.hpp"
 #include "game/shop/skin_card.hpp"
 #include "game/shop/skin_variable.hpp"
@@ -150,9 +151,18 @@ void GameRunner::finishLevel(bool won) {
   // A level lost is played again and does not count; a run that keeps losing still ends.
   const auto wins =
       std::count_if(reports_.begin(), reports_.end(), [](const auto& r) { return r.won; });
-  if (options_.levels && (wins >= *options_.levels || static_cast<int>(reports_.size()) >=
-                                                          kAttemptsPerLevel * *options_.levels))
+  if (options_.levels &&
+      static_cast<int>(reports_.size()) >= kAttemptsPerLevel * *options_.levels) {
     done_ = true;
+  } else if (options_.levels && wins >= *options_.levels) {
+    // A chapter's last level leads into its chat: that is played to its end too.
+    const GameFlow* flow = GameFlow::current();
+    const auto* list = flow ? flow->levels() : nullptr;
+    if (won && list && !list->chatAfter(current_.level).empty())
+      closingChat_ = true;
+    else
+      done_ = true;
+  }
 }
 
 void GameRunner::playLevel() {
@@ -271,6 +281,7 @@ void GameRunner::beforeFrame() {
   if (screen != screen_) {
     if (screen_ == "level" && inLevel_ && !finished_) finishLevel(false);
     if (screen_ == "level") inLevel_ = false;
+    if (closingChat_ && screen_ == "chat") done_ = true;
     screen_ = screen;
     screenSince_ = now;
     nextAction_ = now + kLookSeconds;

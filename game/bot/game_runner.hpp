@@ -85,6 +85,7 @@ class GameRunner {
   std::vector<LevelReport> reports_;
   GameSummary summary_;
   bool done_ = false;
+  bool closingChat_ = false;  // the last level is won; done once its chat is left
 
   std::string screen_;      // the last screen seen
   double screenSince_ = 0;  // unscaled

@@ -18,6 +18,7 @@
 #include "game/dialogue/bubble_switcher.hpp"
 #include "game/dialogue/chat_bubble_layout.hpp"
 #include "game/dialogue/chat_message_view.hpp"
+#include "game/dialogue/chat_options.hpp"
 #include "game/dialogue/chat_parser.hpp"
 #include "game/dialogue/chat_preview_driver.hpp"
 #include "game/dialogue/custom_variable_storage.hpp"
@@ -90,6 +91,16 @@ void ChatParser::reflect(engine::TypeInfo<ChatParser>& t) {
       .method("SendText", &ChatParser::SendText)
       .method("ParseCommand", &ChatParser::ParseCommand)
       .method("ClearChat", &ChatParser::ClearChat);
+}
+
+void ChatOptions::reflect(engine::TypeInfo<ChatOptions>& t) {
+  t.field("_runner", &ChatOptions::_runner)
+      .field("_buttons", &ChatOptions::_buttons)
+      .field("_panel", &ChatOptions::_panel)
+      .field("_onChosen", &ChatOptions::_onChosen)
+      .method("Show", &ChatOptions::Show)
+      .method<std::int32_t>("Choose", &ChatOptions::Choose)
+      .method("Hide", &ChatOptions::Hide);
 }
 
 void ChatPreviewDriver::reflect(engine::TypeInfo<ChatPreviewDriver>& t) {
@@ -190,6 +201,7 @@ void registerDialogueTypes(engine::TypeRegistry& registry) {
   registry.add<pd::YarnProgramVariableChangeEvent>("YarnProgramVariableChangeEvent");
   registry.add<project::dialogue::ChatParser>("ChatParser");
   registry.add<project::dialogue::ChatMessageView>("ChatMessageView");
+  registry.add<project::dialogue::ChatOptions>("ChatOptions");
   registry.add<project::dialogue::BubbleSwitcher>("BubbleSwitcher");
   registry.add<project::dialogue::ChatBubbleLayout>("ChatBubbleLayout");
   registry.add<project::dialogue::RoundedBox>("RoundedBox");

@@ -121,7 +121,9 @@ void SkinCard::Refresh() {
   Skin::SkinVariableBase* selection = _selectedSkin.get();
   const bool worn = selection && selection->Value() == engine::Ref<Skin>(skin);
   if (engine::widgets::TextLabel* price = _priceText.get())
-    price->setText(unlocked ? std::string("Owned") : std::to_string(skin->Cost()) + " coins");
+    price->setText(unlocked            ? std::string("Owned")
+                   : skin->IsBuyable() ? std::to_string(skin->Cost()) + " coins"
+                                       : std::string("Not for sale"));
   if (engine::widgets::TextLabel* select = _selectText.get())
     select->setText(worn ? "Selected" : unlocked ? "Select" : "Locked");
   if (engine::SceneObject* buy = _buyButton.get()) buy->setActive(!unlocked && skin->IsBuyable());

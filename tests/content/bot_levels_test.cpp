@@ -21,9 +21,11 @@ namespace {
 
 constexpr double kDt = 1.0 / 60;
 constexpr double kTimeout = 180;  // game seconds per level
-constexpr std::uint32_t kSeed = 0x5eed;
+// A few seeds: each plays every level in about a second and a half of CPU.
+class BotLevels : public testing::TestWithParam<std::uint32_t> {};
 
-TEST(BotLevels, TheBotWinsEveryLevelOfTheBuildListThroughTheContinueButtons) {
+TEST_P(BotLevels, TheBotWinsEveryLevelOfTheBuildListThroughTheContinueButtons) {
+  const std::uint32_t kSeed = GetParam();
   engine::Log::setEcho(false);
   engine::Screen::reset();
   engine::LogCapture log;
@@ -75,5 +77,7 @@ TEST(BotLevels, TheBotWinsEveryLevelOfTheBuildListThroughTheContinueButtons) {
   EXPECT_EQ(botErrors, std::vector<std::string>{});
   engine::Log::setEcho(true);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BotLevels, testing::Values(0x5eedu, 7u, 20u));
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
+#include "game/levels/content_check.hpp"
 #include "support/paths.hpp"
 
 namespace {
@@ -25,6 +26,7 @@ TEST(ShippedContent, EveryFileLoadsWithoutAnError) {
   engine::LogCapture log;
   engine::Application app(shipped());
   EXPECT_EQ(engine::checkContent(app), 0u);
+  EXPECT_EQ(project::level_management::checkGameContent(app), 0u);
   EXPECT_EQ(log.errors(), std::vector<std::string>{});
 }
 

@@ -75,8 +75,9 @@ TEST_F(GameFlowRun, FromHomeThroughAChatAndAPurchaseToTheNextLevelInTheNewSkin) 
   start();
   ASSERT_EQ(app->scenes().activeScene()->name(), "home");
   project::bot::GameRunOptions options;
-  // Coins of about four levels and the first chat's gift pay for the first skin on sale.
-  constexpr int kLevels = 5;
+  // The first chapter's coins and its chat's gift pay for the first skin on sale, worn from the
+  // next chapter's first level on.
+  constexpr int kLevels = 6;
   options.levels = kLevels;
   options.bot.seed = 7;
   // The runner goes before the game does: it lets go of the pointer when it ends.

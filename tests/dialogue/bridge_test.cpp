@@ -27,6 +27,7 @@
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/text_label.hpp"
 #include "engine/yarn/dialogue_runner.hpp"
+#include "game/dialogue/chat_options.hpp"
 #include "game/dialogue/custom_variable_storage.hpp"
 #include "game/dialogue/dialogue_runner_variable.hpp"
 #include "game/dialogue/yarn_outcome_controller.hpp"
@@ -433,7 +434,19 @@ TEST(ShippedChat, PlaysMiasConversationToTheWin) {
     ASSERT_NE(outcome, nullptr);
     EXPECT_FALSE(outcome->Value());
 
-    for (int i = 0; i < 60 * 50 && !object("Win Banner")->activeSelf(); ++i) app.step(1.0 / 60);
+    // The first reply of each choice leads to the date.
+    auto* replies = scene.findObjectOfType<project::dialogue::ChatOptions>(true);
+    ASSERT_NE(replies, nullptr);
+    int choices = 0;
+    for (int i = 0; i < 60 * 50 && !object("Win Banner")->activeSelf(); ++i) {
+      if (object("Option 1")->activeSelf()) {
+        EXPECT_TRUE(object("Option 2")->activeSelf()) << "a choice offers more than one reply";
+        replies->Choose(0);
+        ++choices;
+      }
+      app.step(1.0 / 60);
+    }
+    EXPECT_EQ(choices, 2);
     EXPECT_TRUE(object("Win Banner")->activeSelf());
     EXPECT_FALSE(object("Lose Banner")->activeSelf());
     EXPECT_TRUE(outcome->Value());
@@ -458,6 +471,64 @@ TEST(ShippedChat, PlaysMiasConversationToTheWin) {
   }
   engine::Screen::reset();
   engine::Log::setEcho(true);
+}
+
+}  // namespace
+
+namespace {
+
+// --- Replies ---------------------------------------------------------------------------------
+
+class Replies : public Bridge {};
+
+TEST_F(Replies, EachOfferedReplyGetsAButtonAndTheChoiceIsPostedAndAnswered) {
+  // Three options for two buttons: the disabled one stays hidden, the third is not offered.
+  write("dialogue/chat.yarn",
+        "title: Start\n---\nwhich way?\n-> Player: left\n    went left\n"
+        "-> Player: shut <<if false>>\n    went nowhere\n-> Player: right\n    went right\n===\n");
+  start();
+  engine::LogCapture log;
+  read(R"([
+    {"id": 1, "name": "Runner", "components": [
+      {"type": "DialogueRunner", "yarnProgram": "dialogue/chat", "lineDelay": 0.05,
+       "onOptionsShown": [{"target": {"object": 2, "component": "ChatOptions"}, "method": "Show"}]}]},
+    {"id": 2, "name": "Replies", "components": [{"type": "ChatOptions",
+      "_runner": {"object": 1, "component": "DialogueRunner"},
+      "_buttons": [{"object": 3}, {"object": 5}]}]},
+    {"id": 3, "name": "Option 1", "parent": 2},
+    {"id": 4, "name": "Label", "parent": 3, "components": [{"type": "TextLabel"}]},
+    {"id": 5, "name": "Option 2", "parent": 2},
+    {"id": 6, "name": "Label", "parent": 5, "components": [{"type": "TextLabel"}]}])");
+  auto& replies = component<project::dialogue::ChatOptions>("Replies");
+  std::vector<std::string> posted;
+  replies._onChosen.addListener([&posted](std::string line) { posted.push_back(line); });
+  auto& lines = record(component<DialogueRunner>("Runner"));
+  engine::SceneObject& first = *scene->findObject("Option 1", true);
+  engine::SceneObject& second = *scene->findObject("Option 2", true);
+  EXPECT_FALSE(first.activeSelf()) << "hidden until the script offers a choice";
+  frames(4);
+
+  ASSERT_TRUE(first.activeSelf());
+  EXPECT_FALSE(second.activeSelf()) << "a disabled option is not offered";
+  EXPECT_EQ(first.getComponentInChildren<engine::widgets::TextLabel>()->text(), "left");
+  EXPECT_EQ(log.errors().size(), 1u) << "more options than buttons, said once";
+
+  replies.Choose(0);
+  replies.Choose(0);  // a second tap on the way out changes nothing
+  frames(4);
+  EXPECT_FALSE(first.activeSelf());
+  EXPECT_EQ(posted, std::vector<std::string>{"Player: left"});
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "went left");
+}
+
+TEST(ReplyText, TheSpeakerPrefixIsDroppedOnlyAtTheStart) {
+  const std::pair<const char*, const char*> cases[] = {{"Player: hi", "hi"},
+                                                       {"Player:hi", "hi"},
+                                                       {"hi", "hi"},
+                                                       {"say Player: hi", "say Player: hi"}};
+  for (const auto& [line, shown] : cases)
+    EXPECT_EQ(project::dialogue::ChatOptions::replyText(line), shown) << line;
 }
 
 }  // namespace
