@@ -12,6 +12,7 @@
 #include "engine/physics2d/rigid_body2d.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/tween/tween_manager.hpp"
+#include "game/audio/sound_cue.hpp"
 #include "game/feel/screen_shake.hpp"
 #include "game/gameplay/enemy_controller.hpp"
 #include "game/gameplay/enemy_manager.hpp"
@@ -102,6 +103,7 @@ void GameManager::clearedRoom() {
     gameOver();
     return;
   }
+  project::audio::cue("room_cleared");
   Room* from = rooms_[static_cast<std::size_t>(roomInd_ - 1)].get();
   Room* to = rooms_[static_cast<std::size_t>(roomInd_)].get();
   if (from && to) playTransition(*from, *to);
@@ -173,6 +175,7 @@ void GameManager::gameOver() {
   won_ = true;
   roomInd_ = static_cast<std::int32_t>(rooms_.size());
   if (analytics) analytics->SendLevelWon();
+  project::audio::cue("level_won");
   if (ui) ui->gameOver();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/physics2d/collider2d.hpp"
 #include "engine/physics2d/contact2d.hpp"
 #include "engine/physics2d/rigid_body2d.hpp"
+#include "game/audio/sound_cue.hpp"
 #include "game/gameplay/enemy_controller.hpp"
 #include "game/gameplay/entity_visuals.hpp"
 #include "game/gameplay/player_input.hpp"
@@ -45,6 +46,7 @@ void PlayerController::onStart() {
 
 void PlayerController::dashMove(Vec2 dir, float speed) {
   inSlash_ = true;
+  project::audio::cue("dash");
   if (visuals_) {
     visuals_->doAnimTrig(visuals_->dashTrigHash(), false);
     visuals_->doAnimBool(visuals_->dashHash(), true, false);

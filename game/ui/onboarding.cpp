@@ -9,6 +9,7 @@
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/text_label.hpp"
+#include "game/audio/sound_cue.hpp"
 #include "game/levels/game_flow.hpp"
 
 namespace project::ui {
@@ -81,6 +82,7 @@ bool Onboarding::beginSeq(float fingerWait) {
     looping(seqTxt, this);
   }
   if (!tutFinger) return false;
+  project::audio::cue("onboarding_hand");
 
   engine::Transform& ft = tutFinger->transform();
   // The rest position as the layout places it (it may not have run yet this scene).
