@@ -101,7 +101,7 @@ std::shared_ptr<const Clip> renderMusic(const MusicAsset& music,
     }
     steps = std::max(steps, step);
   }
-  if (steps == 0) problems.push_back("tracks: no steps");
+  if (steps == 0 && problems.empty()) problems.push_back("tracks: no steps");
   if (!problems.empty()) return clip;
   const auto length = static_cast<std::size_t>(std::llround(steps * stepSeconds * kSampleRate));
   clip->samples.assign(length, 0.f);

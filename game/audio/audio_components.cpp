@@ -27,6 +27,10 @@ void MusicPlayer::onStart() {
 }
 
 void GameAudio::onCreate() {
+  apply();
+}
+
+void GameAudio::onStart() {
   if (musicEnabled)
     musicToken_ =
         musicEnabled->EventValueChanged.add([this](const bool&, const bool&) { apply(); });

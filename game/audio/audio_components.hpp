@@ -44,7 +44,9 @@ class GameAudio final : public engine::Component {
   engine::Ref<common::variables::BoolVariable> soundEnabled;
   engine::Ref<engine::audio::SoundAsset> buttonSound;
 
+  /// The switches apply at once; their changes and the clicks are followed from the first frame.
   void onCreate() override;
+  void onStart() override;
   void onDestroy() override;
   void apply();
 
