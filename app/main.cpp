@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
   config.seed = cl->seed;
   app::usePlatform(config);
   engine::Application application(config);
-  app::usePlatform(application);
+  // A screenshot or a capture is not for the speakers.
+  app::usePlatform(application, cl->screenshot.empty() && cl->audioDump.empty());
   engine::audio::CaptureDevice* capture = nullptr;
   if (!cl->audioDump.empty()) {
     auto device = std::make_unique<engine::audio::CaptureDevice>();

@@ -19,7 +19,7 @@ void usePlatform(engine::ApplicationConfig& config) {
   config.userDataFolder = engine::platform::userDataFolder;
 }
 
-void usePlatform(engine::Application& application) {
+void usePlatform(engine::Application& application, bool speakers) {
   common::variables::UtilityObject::SetUrlOpener([](const std::string& url) {
     std::string error;
     if (engine::platform::openUrl(url, error)) return true;
@@ -32,8 +32,9 @@ void usePlatform(engine::Application& application) {
     application.subsystem<engine::haptics::Haptics>().setRumble(
         std::make_unique<engine::platform::SdlRumble>());
     // Headless runs stay silent (a capture for --audio-dump is installed by main).
-    application.subsystem<engine::audio::Audio>().setDevice(
-        std::make_unique<engine::platform::SdlAudioDevice>());
+    if (speakers)
+      application.subsystem<engine::audio::Audio>().setDevice(
+          std::make_unique<engine::platform::SdlAudioDevice>());
   }
 }
 

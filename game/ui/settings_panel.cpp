@@ -55,10 +55,10 @@ void SettingsPanel::onCreate() {
   haptics_ = &kit::button(c, "Haptics Button", "Haptics: on", kit::Place::row(1050, 115, 80),
                           kit::kQuiet, [this] { toggleHaptics(); });
   music_ = &kit::button(c, "Music Button", "Music: on",
-                        {{0, 1}, {0.5f, 1}, {0.5f, 1}, {20, -1180}, {-80, 115}}, kit::kQuiet,
+                        {{0, 1}, {0.5f, 1}, {0.5f, 1}, {15, -1180}, {-50, 115}}, kit::kQuiet,
                         [this] { toggleMusic(); });
   sounds_ = &kit::button(c, "Sounds Button", "Sounds: on",
-                         {{0.5f, 1}, {1, 1}, {0.5f, 1}, {-20, -1180}, {-80, 115}}, kit::kQuiet,
+                         {{0.5f, 1}, {1, 1}, {0.5f, 1}, {-15, -1180}, {-50, 115}}, kit::kQuiet,
                          [this] { toggleSounds(); });
   reset_ = &kit::button(c, "Reset Button", "Reset progress", kit::Place::row(1310, 115, 80),
                         kit::kQuiet, [this] { pressReset(); });
