@@ -77,6 +77,10 @@ TEST(AudioWiring, ABotRunOfTheFirstLevelSoundsItsDashesKillsAndWin) {
     return p;
   };
   for (double t : kills) EXPECT_GT(peak(t - 0.02, t + 0.1), 0.8f) << "kill at " << t << " s";
+  // The same for the kills the bot's report gives (it sees each a frame later).
+  ASSERT_EQ(static_cast<int>(report.killTimes.size()), report.enemiesKilled);
+  for (double t : report.killTimes)
+    EXPECT_GT(peak(t - 0.05, t + 0.1), 0.8f) << "reported kill at " << t << " s";
   // Away from every sound asked for (a slowed one rings longer), only the music is heard, and
   // it is much quieter.
   int quiet = 0;
