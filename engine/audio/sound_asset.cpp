@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/assets/asset_database.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
@@ -12,9 +13,15 @@
 namespace engine::audio {
 namespace {
 
+// Named as the other content errors name their files ("content/assets/audio/kill.json").
 void reportAll(const Asset& asset, const std::vector<std::string>& problems) {
-  for (const std::string& p : problems)
-    Log::error((asset.path().empty() ? std::string("sound") : asset.path() + ".json") + ": " + p);
+  if (problems.empty()) return;
+  std::string file = asset.path().empty() ? std::string("sound") : asset.path() + ".json";
+  if (Application* app = Application::currentOrNull(); app && !asset.path().empty()) {
+    const AssetDatabase& assets = app->subsystem<AssetDatabase>();
+    file = assets.displayName(assets.contentDir() + "/" + file);
+  }
+  for (const std::string& p : problems) Log::error(file + ": " + p);
 }
 
 }  // namespace
