@@ -108,6 +108,10 @@ const Option kOptions[] = {
      "write a JSON report of the run (with --bot: one entry per\n"
      "level)",
      text<&CommandLine::report>},
+    {"--audio-dump", nullptr, "FILE",
+     "write what the run would have sounded like to a 48 kHz stereo\n"
+     "WAV file (the run is silent meanwhile)",
+     text<&CommandLine::audioDump>},
     {"--input", nullptr, "TYPE",
      "start with input type TYPE: Tactical, Action, Mixed or\n"
      "Consecutive (any case)",

@@ -22,9 +22,10 @@ struct CommandLine {
   std::string contentDir;  ///< empty: look beside the executable
   std::string report;      ///< JSON report file, empty for none
   std::string screenshot;
-  std::string input;   ///< an input type's own name ("Tactical"), empty for none
-  std::string record;  ///< replay file written with the run's pointer, empty for none
-  std::string replay;  ///< replay or input script played as the pointer, empty for none
+  std::string audioDump;  ///< WAV file of what the run would have sounded like, empty for none
+  std::string input;      ///< an input type's own name ("Tactical"), empty for none
+  std::string record;     ///< replay file written with the run's pointer, empty for none
+  std::string replay;     ///< replay or input script played as the pointer, empty for none
   bool bot = false;
   bool dev = false;           ///< developer tools in the HUD
   std::optional<int> levels;  ///< bot: levels to play (headless default: 1)

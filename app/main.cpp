@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "app/game_window.hpp"
 #include "app/platform_services.hpp"
 #include "engine/assets/content.hpp"
+#include "engine/audio/audio.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
@@ -108,7 +110,14 @@ int main(int argc, char** argv) {
   config.seed = cl->seed;
   app::usePlatform(config);
   engine::Application application(config);
-  app::usePlatform(application);
+  // A screenshot or a capture is not for the speakers.
+  app::usePlatform(application, cl->screenshot.empty() && cl->audioDump.empty());
+  engine::audio::CaptureDevice* capture = nullptr;
+  if (!cl->audioDump.empty()) {
+    auto device = std::make_unique<engine::audio::CaptureDevice>();
+    capture = device.get();
+    application.subsystem<engine::audio::Audio>().setDevice(std::move(device));
+  }
 
   if (cl->checkContent) {
     std::size_t errors = engine::checkContent(application);
@@ -192,6 +201,13 @@ int main(int argc, char** argv) {
     app::runFrames(application, loop, hooks);
   }
   const auto frame = static_cast<long>(application.time().frameCount() - firstFrame);
+  if (capture) {
+    std::string error;
+    if (!capture->writeWav(cl->audioDump, error)) {
+      std::fprintf(stderr, "slash: cannot write %s: %s\n", cl->audioDump.c_str(), error.c_str());
+      return 1;
+    }
+  }
   if (!cl->record.empty() && !input.stopRecording().save(cl->record)) return 1;
   const double wallSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -12,7 +12,7 @@ namespace app {
 /// Before the application is made: saves go to the user's data folder unless `dataDir` is set.
 void usePlatform(engine::ApplicationConfig& config);
 /// Once it is made: addresses open in the system's browser, and a run with a window (not
-/// headless) rumbles the first game controller.
-void usePlatform(engine::Application& application);
+/// headless) rumbles the first game controller and, with `speakers`, plays its sound.
+void usePlatform(engine::Application& application, bool speakers = true);
 
 }  // namespace app

@@ -10,6 +10,7 @@ void engine::registerEngineTypes() {
     TypeRegistry& registry = TypeRegistry::instance();
     registerBuiltinTypes(registry);
     registerAnimationTypes(registry);
+    registerAudioTypes(registry);
     registerHapticsTypes(registry);
     registerPhysics2DTypes(registry);
     registerPhysics3DTypes(registry);

@@ -10,6 +10,7 @@ class TypeRegistry;
 /// Each module's part, defined in that module's registration source.
 void registerBuiltinTypes(TypeRegistry& registry);
 void registerAnimationTypes(TypeRegistry& registry);
+void registerAudioTypes(TypeRegistry& registry);
 void registerHapticsTypes(TypeRegistry& registry);
 void registerPhysics2DTypes(TypeRegistry& registry);
 void registerPhysics3DTypes(TypeRegistry& registry);

@@ -16,6 +16,7 @@ void project::registerGameTypes() {
     registerDisplayTypes(registry);
     registerUtilityTypes(registry);
     registerFeelTypes(registry);
+    project::registerAudioTypes(registry);
     registerGameplayTypes(registry);
     registerLevelTypes(registry);
     registerUiTypes(registry);

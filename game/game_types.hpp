@@ -9,6 +9,7 @@ class TypeRegistry;
 namespace project {
 
 /// Each folder's part, defined in that folder's registration source.
+void registerAudioTypes(engine::TypeRegistry& registry);
 void registerBindingTypes(engine::TypeRegistry& registry);
 void registerDialogueTypes(engine::TypeRegistry& registry);
 void registerDisplayTypes(engine::TypeRegistry& registry);

@@ -42,6 +42,7 @@ enum class SubsystemOrder : std::uint8_t {
   Content,
   Preferences,
   Haptics,
+  Audio,
   Game,  ///< the game's own services
 };
 

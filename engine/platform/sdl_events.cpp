@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/audio/audio.hpp"
 #include "engine/core/application.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/sdl_window.hpp"
@@ -90,6 +91,20 @@ void dispatchEvent(Application& app, const SDL_Event& e, const WindowGeometry& g
       break;
     case SDL_TEXTINPUT:
       if (widgets) widgets->typeText(e.text.text);
+      break;
+    case SDL_WINDOWEVENT:
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      // The game is silent while it is not in front.
+      if (auto* audio = app.findSubsystem<audio::Audio>()) {
+        const Uint8 w = e.type == SDL_WINDOWEVENT ? e.window.event : 0;
+        if (e.type == SDL_APP_WILLENTERBACKGROUND || w == SDL_WINDOWEVENT_FOCUS_LOST ||
+            w == SDL_WINDOWEVENT_MINIMIZED)
+          audio->setBackground(true);
+        else if (e.type == SDL_APP_DIDENTERFOREGROUND || w == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                 w == SDL_WINDOWEVENT_RESTORED)
+          audio->setBackground(false);
+      }
       break;
     default:
       break;

@@ -11,6 +11,9 @@ class Button final : public Selectable {
   /// Raised on every click (content wires its persistent calls: {"onClick": [{"target": ...}]}).
   AuthoredEvent<> onClick;
 
+  /// Raised after any button's click, for what answers every one alike (the click sound).
+  static Event<Button&>& anyClick();
+
   /// Clicks the button from code, as the player would (nothing happens while not interactable).
   void click();
 

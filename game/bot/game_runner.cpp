@@ -141,6 +141,7 @@ void GameRunner::finishLevel(bool won) {
   current_.dashes = bot_.stats().dashes;
   current_.slashes = bot_.stats().slashes;
   current_.enemiesKilled = bot_.stats().enemiesKilled;
+  current_.killTimes = bot_.stats().killTimes;
   // The win's coins are on their way into the balance; the report counts them in.
   const auto* ui = app_.scenes().findObjectOfType<ui::UIManager>();
   current_.coins = balance() + (won && ui ? ui->wonCoins() : 0);

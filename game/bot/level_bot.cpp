@@ -196,6 +196,7 @@ void LevelBot::countProgress() {
   std::erase_if(alive_, [this](const engine::Ref<EnemyController>& e) {
     if (e && !e->dead()) return false;
     ++stats_.enemiesKilled;
+    stats_.killTimes.push_back(app_.time().unscaledTime());
     lastKill_ = now();
     if (!ui_) ++stats_.slashes;
     return true;

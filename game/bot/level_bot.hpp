@@ -50,6 +50,8 @@ struct LevelBotStats {
   int dashes = 0;
   int slashes = 0;
   int enemiesKilled = 0;
+  /// When each kill was seen, in unscaled seconds of the run (as an --audio-dump counts them).
+  std::vector<double> killTimes;
 };
 
 /// Call `beforeFrame` before each `Application::step`: it reads the game and sets where the

@@ -24,6 +24,7 @@ nlohmann::json LevelRunner::toJson(const std::vector<LevelReport>& reports) {
         {"buildIndex", r.buildIndex},       {"scene", r.scene},   {"won", r.won},
         {"gameSeconds", r.gameSeconds},     {"dashes", r.dashes}, {"slashes", r.slashes},
         {"enemiesKilled", r.enemiesKilled}, {"frames", r.frames}, {"wallSeconds", r.wallSeconds}};
+    level["killTimes"] = r.killTimes;
     if (r.level > 0) level["level"] = r.level;
     if (r.coins) level["coins"] = *r.coins;
     if (!r.skin.empty()) level["skin"] = r.skin;
@@ -100,6 +101,7 @@ void LevelRunner::finishLevel(bool won) {
   current_.dashes = bot_.stats().dashes;
   current_.slashes = bot_.stats().slashes;
   current_.enemiesKilled = bot_.stats().enemiesKilled;
+  current_.killTimes = bot_.stats().killTimes;
   reports_.push_back(current_);
   finished_ = true;
   finishedAt_ = app_.time().unscaledTime();

@@ -31,6 +31,7 @@ struct LevelReport {
   int dashes = 0;
   int slashes = 0;
   int enemiesKilled = 0;
+  std::vector<double> killTimes;  ///< unscaled seconds of the run, one per kill
   long frames = 0;
   double wallSeconds = 0;
   int level = 0;                    ///< the level's number in the game (0: played as a scene)

@@ -7,6 +7,7 @@
 #include "engine/render/sprite.hpp"
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/text_label.hpp"
+#include "game/audio/sound_cue.hpp"
 
 namespace project::dialogue {
 
@@ -29,6 +30,7 @@ void ChatMessageView::onCreate() {
 
 void ChatMessageView::SetIsTyping(bool isTyping) {
   if (engine::SceneObject* typing = _isTyping.get()) typing->setActive(isTyping);
+  project::audio::cue(isTyping ? "chat_typing" : "chat_message");
   if (engine::SceneObject* bubble = _speechBubble.get()) bubble->setActive(!isTyping);
 }
 

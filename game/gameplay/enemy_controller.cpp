@@ -17,6 +17,7 @@
 #include "engine/physics2d/rigid_body2d.hpp"
 #include "engine/physics3d/rigid_body3d.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "game/audio/sound_cue.hpp"
 #include "game/feel/haptic_event.hpp"
 #include "game/feel/hit_stop.hpp"
 #include "game/feel/screen_shake.hpp"
@@ -281,6 +282,7 @@ void EnemyController::receiveCollision(const engine::physics2d::Contact2D* colli
   if (solid) {
     const Vec2 n = (player->transform().position() - transform().position()).xy().normalized();
     player->reflectCollision(n, solidReflectVelMul);
+    project::audio::cue("shield_block");
     if (player->vis()) player->vis()->receiveColl(collision, lastVel);
     if (player->inSlash()) {
       if (visuals_) {
@@ -347,6 +349,10 @@ void EnemyController::processSlash(bool die) {
   ignoreCollision();
   player->ignoreCollision();
   const int combo = ui ? ui->didSlash(transform().position()) : 1;
+  project::audio::cue(die    ? "kill"
+                      : boss ? "boss_plate"
+                             : "slash_hit",
+                      project::audio::comboPitch(combo));
   if (die && ui) ui->enemyKilled(combo);
   player->receiveKill();
   if (visuals_)
@@ -376,6 +382,7 @@ void EnemyController::deathStep() {
 
 void EnemyController::spawnCopies() {
   if (!splitPrefab) return;
+  project::audio::cue("split");
   const Vec2 v = player && player->rb() ? player->rb()->velocity() : Vec2();
   const Vec2 a = Vec2(v.y, -v.x).normalized();
   const Vec2 b = Vec2(-v.y, v.x).normalized();

@@ -13,6 +13,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/tween/sequence.hpp"
 #include "engine/tween/tween_manager.hpp"
+#include "game/audio/sound_cue.hpp"
 #include "game/feel/hit_stop.hpp"
 #include "game/feel/screen_shake.hpp"
 #include "game/gameplay/enemy_controller.hpp"
@@ -139,6 +140,7 @@ void GameManager::lose(Loss why) {
     if (p->input()) p->input()->setEnabled(false);
     if (p->visuals()) p->visuals()->hitBlinkAndScale(true);
   }
+  project::audio::cue("level_lost");
   // The beat: the world runs on in slow motion for a moment, then the lose panel opens.
   if (hitStop) hitStop->Override(loseBeat_, loseSlowMo_);
   const engine::Ref<ui::UIManager> hud = ui;
@@ -179,6 +181,7 @@ void GameManager::clearedRoom() {
     gameOver();
     return;
   }
+  project::audio::cue("room_cleared");
   Room* from = rooms_[static_cast<std::size_t>(roomInd_ - 1)].get();
   Room* to = rooms_[static_cast<std::size_t>(roomInd_)].get();
   if (from && to) playTransition(*from, *to);
@@ -258,6 +261,7 @@ void GameManager::gameOver() {
   if (countdown) countdown->Pause();
   roomInd_ = static_cast<std::int32_t>(rooms_.size());
   if (analytics) analytics->SendLevelWon();
+  project::audio::cue("level_won");
   if (ui) ui->gameOver();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/physics2d/contact2d.hpp"
 #include "engine/physics2d/rigid_body2d.hpp"
 #include "engine/render/renderer.hpp"
+#include "game/audio/sound_cue.hpp"
 #include "game/gameplay/enemy_controller.hpp"
 #include "game/gameplay/entity_visuals.hpp"
 #include "game/gameplay/player_input.hpp"
@@ -52,6 +53,7 @@ void PlayerController::onStart() {
 void PlayerController::dashMove(Vec2 dir, float speed) {
   inSlash_ = true;
   if (input_ && input_->isActiveAndEnabled()) ++playerDashes_;
+  project::audio::cue("dash");
   if (visuals_) {
     visuals_->doAnimTrig(visuals_->dashTrigHash(), false);
     visuals_->doAnimBool(visuals_->dashHash(), true, false);

@@ -2,6 +2,7 @@
 
 #include "engine/assets/type_registry.hpp"
 #include "engine/core/log.hpp"
+#include "game/audio/sound_cue.hpp"
 #include "game/shop/detail/obscured_store.hpp"
 
 namespace project {
@@ -44,6 +45,7 @@ bool Skin::Unlock() {
     return false;
   }
   EventIsUnlockedChanged.invoke(false, true);
+  project::audio::cue("purchase");
   return true;
 }
 

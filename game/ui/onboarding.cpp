@@ -15,6 +15,7 @@
 #include "engine/widgets/image.hpp"
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/text_label.hpp"
+#include "game/audio/sound_cue.hpp"
 #include "game/gameplay/enemy_controller.hpp"
 #include "game/gameplay/player_controller.hpp"
 #include "game/gameplay/player_input.hpp"
@@ -201,6 +202,7 @@ bool Onboarding::beginSeq(float fingerWait) {
     looping(seqTxt, this);
   }
   if (!tutFinger) return false;
+  project::audio::cue("onboarding_hand");
 
   engine::Transform& ft = tutFinger->transform();
   // The rest position as the layout places it (it may not have run yet this scene).

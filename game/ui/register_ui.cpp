@@ -109,8 +109,12 @@ void SaveNotice::reflect(engine::TypeInfo<SaveNotice>& t) {
 void SettingsPanel::reflect(engine::TypeInfo<SettingsPanel>& t) {
   t.field("inputType", &SettingsPanel::inputType)
       .field("hapticsEnabled", &SettingsPanel::hapticsEnabled)
+      .field("musicEnabled", &SettingsPanel::musicEnabled)
+      .field("soundEnabled", &SettingsPanel::soundEnabled)
       .method<std::int32_t>("chooseInput", &SettingsPanel::chooseInput)
       .method("toggleHaptics", &SettingsPanel::toggleHaptics)
+      .method("toggleMusic", &SettingsPanel::toggleMusic)
+      .method("toggleSounds", &SettingsPanel::toggleSounds)
       .method("pressReset", &SettingsPanel::pressReset);
 }
 

@@ -52,9 +52,15 @@ void SettingsPanel::onCreate() {
     }
     inputs_.emplace_back(&b);
   }
-  haptics_ = &kit::button(c, "Haptics Button", "Haptics: on", kit::Place::row(1080, 150, 80),
+  haptics_ = &kit::button(c, "Haptics Button", "Haptics: on", kit::Place::row(1050, 115, 80),
                           kit::kQuiet, [this] { toggleHaptics(); });
-  reset_ = &kit::button(c, "Reset Button", "Reset progress", kit::Place::row(1260, 150, 80),
+  music_ = &kit::button(c, "Music Button", "Music: on",
+                        {{0, 1}, {0.5f, 1}, {0.5f, 1}, {15, -1180}, {-50, 115}}, kit::kQuiet,
+                        [this] { toggleMusic(); });
+  sounds_ = &kit::button(c, "Sounds Button", "Sounds: on",
+                         {{0.5f, 1}, {1, 1}, {0.5f, 1}, {-15, -1180}, {-50, 115}}, kit::kQuiet,
+                         [this] { toggleSounds(); });
+  reset_ = &kit::button(c, "Reset Button", "Reset progress", kit::Place::row(1310, 115, 80),
                         kit::kQuiet, [this] { pressReset(); });
   close_ = &kit::button(c, "Close Button", "Done",
                         {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {420, 140}}, kit::kAction, [] {
@@ -88,6 +94,16 @@ void SettingsPanel::toggleHaptics() {
   refresh();
 }
 
+void SettingsPanel::toggleMusic() {
+  if (musicEnabled) musicEnabled->SetValue(!musicEnabled->Value());
+  refresh();
+}
+
+void SettingsPanel::toggleSounds() {
+  if (soundEnabled) soundEnabled->SetValue(!soundEnabled->Value());
+  refresh();
+}
+
 void SettingsPanel::pressReset() {
   if (!resetArmed_) {
     resetArmed_ = true;
@@ -109,6 +125,10 @@ void SettingsPanel::refresh() {
   if (haptics_)
     if (auto* caption = kit::captionOf(*haptics_))
       caption->setText(!hapticsEnabled || hapticsEnabled->Value() ? "Haptics: on" : "Haptics: off");
+  if (auto* caption = music_ ? kit::captionOf(*music_) : nullptr)
+    caption->setText(!musicEnabled || musicEnabled->Value() ? "Music: on" : "Music: off");
+  if (auto* caption = sounds_ ? kit::captionOf(*sounds_) : nullptr)
+    caption->setText(!soundEnabled || soundEnabled->Value() ? "Sounds: on" : "Sounds: off");
   if (reset_ && resetArmed_)
     if (auto* caption = kit::captionOf(*reset_)) caption->setText("Tap again to reset everything");
   if (reset_ && !resetArmed_)

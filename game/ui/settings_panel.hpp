@@ -1,5 +1,5 @@
-/// The settings: input type (with what each gesture does), haptics, and a reset of progress
-/// that asks first. Shown over any screen by the game flow.
+/// The settings: input type (with what each gesture does), haptics, music and sounds, and a reset
+/// of progress that asks first. Shown over any screen by the game flow.
 #pragma once
 
 #include <vector>
@@ -30,6 +30,8 @@ class SettingsPanel final : public engine::Component {
 
   void chooseInput(int type);
   void toggleHaptics();
+  void toggleMusic();
+  void toggleSounds();
   /// The first press asks for a second one; the second resets.
   void pressReset();
 
@@ -47,8 +49,9 @@ class SettingsPanel final : public engine::Component {
 
   engine::Ref<common::variables::IntVariable> inputType;
   engine::Ref<common::variables::BoolVariable> hapticsEnabled;
+  engine::Ref<common::variables::BoolVariable> musicEnabled, soundEnabled;
   std::vector<engine::Ref<engine::widgets::Button>> inputs_;
-  engine::Ref<engine::widgets::Button> haptics_, reset_, close_;
+  engine::Ref<engine::widgets::Button> haptics_, music_, sounds_, reset_, close_;
   bool resetArmed_ = false;
 };
 

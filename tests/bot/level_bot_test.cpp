@@ -197,6 +197,7 @@ TEST(LevelBot, ReportIsOneObjectPerLevel) {
   r.dashes = 9;
   r.slashes = 8;
   r.enemiesKilled = 7;
+  r.killTimes = {1.5, 3.25};
   r.frames = 750;
   r.wallSeconds = 0.25;
   r.outcome = "won";
@@ -212,6 +213,7 @@ TEST(LevelBot, ReportIsOneObjectPerLevel) {
                         {"dashes", 9},
                         {"slashes", 8},
                         {"enemiesKilled", 7},
+                        {"killTimes", {1.5, 3.25}},
                         {"frames", 750},
                         {"wallSeconds", 0.25},
                         {"outcome", "won"},
