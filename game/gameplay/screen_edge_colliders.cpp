@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics2d/edge_collider2d.hpp"
@@ -20,7 +21,12 @@ constexpr char kNotOrthographic[] =
 }  // namespace
 
 engine::Camera* ScreenEdgeColliders::orthographicMain(bool creating) {
-  engine::Camera* camera = engine::Camera::main();
+  // The main camera of this object's own scene first: a level made while the screen it
+  // replaces is still loaded would otherwise frame that screen's view.
+  engine::Camera* camera = nullptr;
+  for (engine::Camera* c : scene().findObjectsOfType<engine::Camera>())
+    if (c->sceneObject().tag() == "MainCamera" && c->isActiveAndEnabled()) camera = c;
+  if (!camera) camera = engine::Camera::main();
   if (!camera) {
     if (creating) engine::Log::error(kNoCamera);
     return nullptr;

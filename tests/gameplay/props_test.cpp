@@ -363,6 +363,21 @@ TEST(ScreenEdgeColliders, FramesTheViewWhereverTheCameraAndTheObjectAre) {
   }
 }
 
+TEST(ScreenEdgeColliders, ALevelLoadedBesideTheScreenItReplacesFramesItsOwnView) {
+  // The screen being left still has its main camera when the level's objects are made.
+  PropWorld w(Json::array({camera({0, 0})}));
+  engine::Scene& level = w.app.scenes().createScene("level");
+  testsupport::readLevel(level, screenScene(camera({3, 18}), {0, 0}, false));
+  w.step();
+  engine::SceneObject* frame = level.findObject("Frame");
+  ASSERT_NE(frame, nullptr);
+  auto* edge = frame->getComponent<engine::physics2d::EdgeCollider2D>();
+  ASSERT_NE(edge, nullptr);
+  std::vector<Vec2> corners;
+  for (Vec2 p : edge->points()) corners.push_back(frame->transform().transformPoint(p).xy());
+  expectFrame(corners, {3, 18});
+}
+
 TEST(ScreenEdgeColliders, KeepsABodyOnScreen) {
   Json objects = screenScene(camera({0, 0}), {0, 0}, false);
   objects.push_back(ball({0, 0}));
