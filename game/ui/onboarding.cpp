@@ -58,6 +58,7 @@ constexpr int kConsecutive = static_cast<int>(PlayerInput::InputType::Consecutiv
 constexpr double kPlacementEvery = 0.5;
 constexpr float kPlacementGlide = 0.3f;
 constexpr float kPlacementStep = 40;
+constexpr float kSideStep = 110;
 // Canvas units an enemy takes on screen, the hint's line and the hand's half size.
 constexpr float kEnemyBox = 130;
 constexpr float kHintHeight = 90;
@@ -121,28 +122,32 @@ void Onboarding::placeInFreeHalf(bool instant) {
   const engine::Vec2 hand{x0_, y0_};
   const Box handBox{hand + engine::Vec2{-kHandBox, -kHandBox},
                     hand + engine::Vec2{kHandBox + 150, kHandBox + 275}};
-  const auto overlaps = [&](float offset) {
+  const auto overlaps = [&](engine::Vec2 d) {
     int n = 0;
-    const engine::Vec2 d{0, offset};
     for (const Box& e : enemies)
       n += (e.overlaps(hintBox.moved(d)) ? 1 : 0) + (e.overlaps(handBox.moved(d)) ? 1 : 0);
     return n;
   };
-  const float current = rect->anchoredPosition().y;
+  const engine::Vec2 current = rect->anchoredPosition();
   if (!instant && overlaps(current) == 0) return;
-  // The nearest offset covering the fewest enemies, within the view below the top bar.
-  float best = current;
+  // The nearest place covering the fewest enemies: up or down within the view below the top
+  // bar, and a little sideways as far as the hint stays on screen.
+  engine::Vec2 best = current;
   int bestCount = overlaps(current);
-  for (float offset = -halfOffset; offset <= halfOffset + 1e-3f; offset += kPlacementStep) {
-    const int n = overlaps(offset);
-    if (n < bestCount || (n == bestCount && std::abs(offset) < std::abs(best))) {
-      best = offset;
-      bestCount = n;
+  const float sideways = std::max(0.f, (area.width - hintWidth) / 2);
+  for (float y = -halfOffset; y <= halfOffset + 1e-3f; y += kPlacementStep)
+    for (const float x : {0.f, -kSideStep, kSideStep, -2 * kSideStep, 2 * kSideStep}) {
+      if (std::abs(x) > sideways) continue;
+      const engine::Vec2 at{x, y};
+      const int n = overlaps(at);
+      if (n < bestCount || (n == bestCount && at.length() < best.length())) {
+        best = at;
+        bestCount = n;
+      }
     }
-  }
-  half_ = best > 0 ? 1 : best < 0 ? -1 : 0;
+  half_ = best.y > 0 ? 1 : best.y < 0 ? -1 : 0;
   if (best == current) return;
-  const engine::Vec2 to{rect->anchoredPosition().x, best};
+  const engine::Vec2 to = best;
   tw::TweenManager::of(app()).killTweensOf(*rect, false);
   if (instant) {
     rect->setAnchoredPosition(to);
