@@ -35,7 +35,8 @@ namespace {
 // Hit feedback: light hit, and the stronger one of a death.
 constexpr float kHitDuration = 0.125f, kHitPunch = 0.25f;
 constexpr float kDeathHitDuration = 0.25f, kDeathHitPunch = 0.333f;
-constexpr int kHitFlashes = 4;
+// One flash per hit (up to white and back): a strobe of several reads as flicker on a phone.
+constexpr int kHitFlashes = 2;
 // Slash and spark effects sit in front of the fighter (towards the camera at negative z).
 constexpr Vec3 kSlashOffset{0, -0.5f, -2.25f};
 constexpr Vec3 kSparksOffset{0, 0, -1};
