@@ -479,7 +479,8 @@ void Physics2D::beforeStep(float step) {
   for (std::size_t i = 0; i < joints_.size(); ++i)
     if (!joints_[i]->joint_) joints_[i]->tryCreate();
   for (RigidBody2D* body : bodies_) {
-    body->pushTransform();
+    // Transforms nobody touched since the last exchange (nearly all) cost no call.
+    if (body->transform_->poseStamp() != body->syncedStamp_) body->pushTransform();
     if (body->hasMovePosition_ || body->hasMoveRotation_) body->applyPendingMove(step);
     body->stepStartVelocity_ = detail::fromB2(body->body_->GetLinearVelocity());
   }

@@ -142,6 +142,7 @@ b2Body* RigidBody2D::ensureBody() {
   syncedPosition_ = position;
   syncedRotation_ = rotation;
   syncedAngle_ = def.angle;
+  syncedStamp_ = kNoStamp;  // the start pose may be a replaced one: compare once
   takeTilt(rotation);
   stepStartVelocity_ = velocity_;
   physics_->addBody(*this);
@@ -179,13 +180,19 @@ void RigidBody2D::refreshMass() {
 void RigidBody2D::pushTransform() {
   if (!body_) return;
   const Transform& t = *transform_;
+  // Untouched since the pose last matched (a root then, so a root still): nearly every body on
+  // nearly every step.
+  if (t.poseStamp() == syncedStamp_) return;
   // Roots (nearly every body) read their pose without composing the chain.
   const bool root = t.parent() == nullptr;
   const Vec3 position = root ? t.localPosition() : t.position();
   const Quat rotation = root ? t.localRotation() : t.rotation();
   const bool moved = position != syncedPosition_;
   const bool turned = rotation != syncedRotation_;
-  if (!moved && !turned) return;
+  if (!moved && !turned) {
+    if (root) syncedStamp_ = t.poseStamp();
+    return;
+  }
   if (!isFinite(position)) {
     syncedPosition_ = position;  // reported once, until the transform changes again
     Log::error("RigidBody2D on \"" + sceneObject().name() +
@@ -204,6 +211,7 @@ void RigidBody2D::pushTransform() {
   syncedRotation_ = rotation;
   syncedAngle_ = angle;
   if (turned) takeTilt(rotation);
+  if (root) syncedStamp_ = t.poseStamp();
 }
 
 void RigidBody2D::takeTilt(const Quat& rotation) {
@@ -220,6 +228,8 @@ void RigidBody2D::pullTransform() {
   if (!moved && !turned) return;
   Transform& t = *transform_;
   const bool root = t.parent() == nullptr;
+  // Our own writes keep a matching pose matching; a transform already out of step stays so.
+  const bool matched = t.poseStamp() == syncedStamp_;
   if (moved) {
     const Vec3 position{p.x, p.y, syncedPosition_.z};
     if (root)
@@ -240,6 +250,7 @@ void RigidBody2D::pullTransform() {
     syncedRotation_ = root ? t.localRotation() : t.rotation();
     syncedAngle_ = angle;
   }
+  if (matched && root) syncedStamp_ = t.poseStamp();
 }
 
 void RigidBody2D::applyPendingMove(float step) {

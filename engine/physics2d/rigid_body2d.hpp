@@ -1,6 +1,8 @@
 /// A 2D rigid body over Box2D: the simulated pose and motion of a scene object on the playfield.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/assets/reflect.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/quaternion.hpp"
@@ -147,6 +149,10 @@ class RigidBody2D final : public Component {
   Vec3 syncedPosition_;
   Quat syncedRotation_;
   float syncedAngle_ = 0;  // radians
+  // The root transform's stamp when it last matched the synced pose: while it holds, the
+  // transform has not been touched since and there is nothing to compare.
+  static constexpr std::uint64_t kNoStamp = ~0ull;
+  std::uint64_t syncedStamp_ = kNoStamp;
   // The object's rotation with its turn about z taken out (a tilted model); identity for most.
   Quat tilt_;
   bool tilted_ = false;

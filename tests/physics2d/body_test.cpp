@@ -52,6 +52,39 @@ TEST_F(Bodies, TheTransformFollowsTheBodyAndCodeMovesReachTheBody) {
   EXPECT_NEAR(b.body.velocity().x, 2.f, 1e-4f);
 }
 
+TEST_F(Bodies, MovesOfTheParentsReachTheBody) {
+  // Steps in which nobody touched a root's transform spare the sync its comparisons; a parent's
+  // move changes the body's world pose without touching its own transform.
+  engine::SceneObject& room = scene.createObject("Room");
+  room.transform().setPosition({10, 0, 0});
+  Ball b = ball("B", {0, 0});
+  steps(2);
+  b.object.transform().setParent(&room.transform(), false);  // local (0, 0): the room's origin
+  steps(2);
+  EXPECT_NEAR(b.body.position().x, 10.f, 1e-4f);
+  room.transform().setPosition({10, 5, 0});
+  room.transform().setEulerAngles({0, 0, 90});
+  steps(1);
+  EXPECT_NEAR(b.body.position().y, 5.f, 1e-4f);
+  EXPECT_NEAR(b.body.rotation(), 90.f, 1e-3f);
+  steps(2);
+  room.transform().setPosition({-4, 0, 0});
+  steps(1);
+  EXPECT_NEAR(b.body.position().x, -4.f, 1e-4f);
+
+  // Back at the root it stays where it was, and the room's moves no longer reach it.
+  b.object.transform().setParent(nullptr, true);
+  steps(2);
+  room.transform().setPosition({7, 7, 0});
+  steps(2);
+  EXPECT_NEAR(b.body.position().x, -4.f, 1e-4f);
+  EXPECT_NEAR(b.body.position().y, 0.f, 1e-4f);
+  b.object.transform().setPosition({3, 1, 0});
+  steps(1);
+  EXPECT_NEAR(b.body.position().x, 3.f, 1e-4f);
+  EXPECT_NEAR(b.body.rotation(), 90.f, 1e-3f);
+}
+
 TEST_F(Bodies, AKinematicMoveSweepsAndPushesWhatIsInTheWay) {
   Ball pusher = ball("Pusher", {-2, 0});
   pusher.body.setBodyType(BodyType2D::Kinematic);
