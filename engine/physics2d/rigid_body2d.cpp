@@ -38,7 +38,7 @@ bool validDrag(float d) {
 
 /// The turn about z whose cosine and sine are (c, s), from the half-angle identities: no trig,
 /// and exact at both ends (the branch keeps away from the cancelling side).
-Quat zTurn(float c, float s) {
+inline Quat zTurn(float c, float s) {
   const float w2 = (1 + c) * 0.5f;
   if (w2 > 0.25f) {
     const float w = std::sqrt(w2);
