@@ -144,7 +144,6 @@ b2Body* RigidBody2D::ensureBody() {
   syncedAngle_ = def.angle;
   syncedStamp_ = kNoStamp;  // the start pose may be a replaced one: compare once
   takeTilt(rotation);
-  stepStartVelocity_ = velocity_;
   physics_->addBody(*this);
   refreshMass();
   return body_;

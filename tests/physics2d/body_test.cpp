@@ -138,6 +138,25 @@ TEST_F(Bodies, ScalingTheObjectScalesTheCircleWithoutRestartingItsContact) {
   EXPECT_EQ(leaning.log.count("end"), 0);
 }
 
+TEST_F(Bodies, CollidersThatTakeALeaversPlaceAreStillWatched) {
+  // A leaver's place goes to the last collider: what the step checks of it must move along.
+  Ball first = ball("First", {-5, 0});
+  Ball second = ball("Second", {-5, 3});
+  engine::SceneObject& post = scene.createObject("Post");  // no body: a static one of its own
+  post.transform().setPosition({0, 4, 0});
+  auto& postShape = post.addComponent<test::CircleCollider2D>();
+  postShape.setRadius(0.5f);
+  Ball grows = ball("Grows", {5, 0});
+  first.object.setActive(false);   // Grows takes its place
+  second.object.setActive(false);  // and Post this one's
+  grows.object.transform().setLocalScale({2, 2, 1});
+  post.transform().setPosition({0, -8, 0});
+  steps(1);
+  EXPECT_EQ(physics.overlapPoint({5, 0.8f}), &grows.collider);
+  EXPECT_EQ(physics.overlapPoint({0, -8}), &postShape);
+  EXPECT_EQ(physics.overlapPoint({0, 4}), nullptr);
+}
+
 TEST_F(Bodies, AHingeMotorTurnsItsBodyAndLimitsStopIt) {
   engine::SceneObject& door = scene.createObject("Door");
   door.transform().setPosition({1, 0, 0});
