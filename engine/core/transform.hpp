@@ -97,16 +97,15 @@ class Transform final : public Component {
   // stamp, so the largest stamp of the chain tells. An enemy that moves then recomposes only its
   // own subtree, not the room above it.
   static inline std::uint64_t poseEpoch_ = 1;
-  mutable std::uint64_t cachedEpoch_ = 0;  // epoch at which `cached_` was last checked
+  std::uint64_t poseStamp_ = 0;                // epoch of this transform's last change
+  mutable std::uint64_t cachedEpoch_ = 0;      // epoch at which `cached_` was last checked
+  mutable std::uint64_t cachedStamp_ = ~0ull;  // largest stamp of the chain it was made from
   mutable Pose cached_;
-  // The local pose, its stamp and the parent in one line of the cache: the physics sync reads
-  // and writes them for every body on every step.
-  alignas(64) std::uint64_t poseStamp_ = 0;  // epoch of this transform's last change
-  Transform* parent_ = nullptr;
-  Vec3 localScale_ = Vec3::one();
+
   Vec3 localPosition_;
   Quat localRotation_;
-  mutable std::uint64_t cachedStamp_ = ~0ull;  // largest stamp of the chain it was made from
+  Vec3 localScale_ = Vec3::one();
+  Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 };
 
