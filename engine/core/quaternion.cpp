@@ -47,12 +47,6 @@ Vec3 Quat::eulerAngles() const {
   return {wrapDegrees(ex), wrapDegrees(ey), wrapDegrees(ez)};
 }
 
-Quat Quat::normalized() const {
-  float len = std::sqrt(x * x + y * y + z * z + w * w);
-  if (len < 1e-8f) return {};
-  return {x / len, y / len, z / len, w / len};
-}
-
 Quat Quat::fromTo(Vec3 from, Vec3 to) {
   Vec3 a = from.normalized(), b = to.normalized();
   if (a.sqrLength() == 0 || b.sqrLength() == 0) return {};

@@ -1,6 +1,8 @@
 /// A rotation as a unit quaternion, with Euler-angle helpers in degrees.
 #pragma once
 
+#include <cmath>
+
 #include "engine/core/vector.hpp"
 
 namespace engine {
@@ -26,7 +28,13 @@ struct Quat {
   /// Euler angles in degrees, each in [0, 360), matching `euler`.
   Vec3 eulerAngles() const;
   Quat inverse() const { return {-x, -y, -z, w}; }
-  Quat normalized() const;
+  Quat normalized() const {
+    const float len = std::sqrt(x * x + y * y + z * z + w * w);
+    if (len < 1e-8f) return {};
+    // Most rotations given to a transform are unit already: dividing by 1 would change nothing.
+    if (len == 1) return *this;
+    return {x / len, y / len, z / len, w / len};
+  }
 
   Quat operator*(Quat o) const {
     return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,

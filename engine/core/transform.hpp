@@ -43,6 +43,9 @@ class Transform final : public Component {
   /// Position, rotation and scale in the world at once: composed once and kept until any
   /// transform changes. The reference is good until the next change of a transform.
   const Pose& worldPose() const;
+  /// Moves on, to a value no transform had before, whenever the local pose or the parent
+  /// changes: code that keeps a copy of the pose can tell that it is still current.
+  std::uint64_t poseStamp() const { return poseStamp_; }
 
   Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
   Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }

@@ -41,6 +41,7 @@ void Collider2D::attach() {
   RigidBody2D* rb = sceneObject().getComponentInParent<RigidBody2D>();
   if (rb && !rb->acceptsColliders()) rb = nullptr;
   syncedScale_ = transform().lossyScale();
+  physics_->colliderChanged(*this);
   std::vector<Shape> shapes;
   buildShapes(shapes);
   if (shapes.empty()) return;  // reported by buildShapes; nothing joins the world
@@ -60,6 +61,7 @@ void Collider2D::attach() {
     def.angle = detail::zAngle(syncedRotation_);
     ownBody_ = physics_->world().CreateBody(&def);
     body_ = ownBody_;
+    physics_->colliderChanged(*this);
   }
   for (const Shape& shape : shapes) {
     b2CircleShape circle;
@@ -107,6 +109,7 @@ void Collider2D::detach() {
   if (ownBody_ && physics_) physics_->world().DestroyBody(ownBody_);
   ownBody_ = nullptr;
   body_ = nullptr;
+  if (physics_) physics_->colliderChanged(*this);
   if (rigidbody_) {
     std::erase(rigidbody_->colliders_, this);
     rigidbody_->refreshMass();
@@ -116,6 +119,7 @@ void Collider2D::detach() {
 
 void Collider2D::reshape() {
   syncedScale_ = transform().lossyScale();
+  physics_->colliderChanged(*this);
   std::vector<Shape> shapes;
   buildShapes(shapes);
   bool inPlace = shapes.size() == fixtures_.size() && !shapes.empty();

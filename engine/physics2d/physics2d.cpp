@@ -349,15 +349,31 @@ void removeFrom(std::vector<T*>& list, T& item, std::size_t T::*index) {
 
 void Physics2D::addBody(RigidBody2D& body) {
   addTo(bodies_, body, &RigidBody2D::index_);
+  stepStartVelocities_.push_back(body.velocity_);  // the velocity the body was made with
 }
 void Physics2D::removeBody(RigidBody2D& body) {
+  const std::size_t at = body.index_;
+  if (at >= bodies_.size() || bodies_[at] != &body) return;
   removeFrom(bodies_, body, &RigidBody2D::index_);
+  stepStartVelocities_[at] = stepStartVelocities_.back();  // moved as the list moved it
+  stepStartVelocities_.pop_back();
 }
 void Physics2D::addCollider(Collider2D& collider) {
   addTo(colliders_, collider, &Collider2D::index_);
+  colliderChecks_.emplace_back();
+  colliderChanged(collider);
 }
 void Physics2D::removeCollider(Collider2D& collider) {
+  const std::size_t at = collider.index_;
+  if (at >= colliders_.size() || colliders_[at] != &collider) return;
   removeFrom(colliders_, collider, &Collider2D::index_);
+  colliderChecks_[at] = colliderChecks_.back();  // moved as the list moved it
+  colliderChecks_.pop_back();
+}
+void Physics2D::colliderChanged(const Collider2D& collider) {
+  const std::size_t at = collider.index_;
+  if (at >= colliders_.size() || colliders_[at] != &collider) return;
+  colliderChecks_[at] = {collider.transform_, collider.syncedScale_, collider.ownBody_ != nullptr};
 }
 void Physics2D::addJoint(HingeJoint2D& joint) {
   addTo(joints_, joint, &HingeJoint2D::index_);
@@ -436,8 +452,8 @@ void Physics2D::queueBegin(b2Contact* contact, Collider2D& a, Collider2D& b) {
   m.b = &b;
   RigidBody2D* ra = a.attachedRigidbody();
   RigidBody2D* rb = b.attachedRigidbody();
-  m.velocityA = ra ? ra->stepStartVelocity_ : Vec2{};
-  m.velocityB = rb ? rb->stepStartVelocity_ : Vec2{};
+  m.velocityA = stepStartVelocity(ra);
+  m.velocityB = stepStartVelocity(rb);
   if (!m.trigger) {
     b2WorldManifold world;
     contact->GetWorldManifold(&world);
@@ -451,6 +467,12 @@ void Physics2D::queueBegin(b2Contact* contact, Collider2D& a, Collider2D& b) {
     }
   }
   events_.push_back(m);
+}
+
+Vec2 Physics2D::stepStartVelocity(const RigidBody2D* body) const {
+  // A collider's body is in the list while they are attached; anything else has no step.
+  if (!body || body->index_ >= bodies_.size() || bodies_[body->index_] != body) return {};
+  return stepStartVelocities_[body->index_];
 }
 
 void Physics2D::queueEnd(const PairRecord& record) {
@@ -474,17 +496,19 @@ void Physics2D::queueEnd(const PairRecord& record) {
 void Physics2D::beforeStep(float step) {
   for (std::size_t i = 0; i < joints_.size(); ++i)
     if (!joints_[i]->joint_) joints_[i]->tryCreate();
-  for (RigidBody2D* body : bodies_) {
-    body->pushTransform();
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    RigidBody2D* body = bodies_[i];
+    // Transforms nobody touched since the last exchange (nearly all) cost no call.
+    if (body->transform_->poseStamp() != body->syncedStamp_) body->pushTransform();
     if (body->hasMovePosition_ || body->hasMoveRotation_) body->applyPendingMove(step);
-    body->stepStartVelocity_ = detail::fromB2(body->body_->GetLinearVelocity());
+    stepStartVelocities_[i] = detail::fromB2(body->body_->GetLinearVelocity());
   }
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    Collider2D* c = colliders_[i];
-    if (c->ownBody_) c->syncStaticBody();
+    const ColliderCheck& check = colliderChecks_[i];
+    if (check.ownBody) colliders_[i]->syncStaticBody();
     // A scaled object scales its shapes (a punch-scaled fighter grows its circle).
-    const Transform& t = *c->transform_;
-    if ((t.parent() ? t.lossyScale() : t.localScale()) != c->syncedScale_) c->reshape();
+    const Transform& t = *check.transform;
+    if ((t.parent() ? t.lossyScale() : t.localScale()) != check.scale) colliders_[i]->reshape();
   }
 }
 

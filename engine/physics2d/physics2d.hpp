@@ -25,7 +25,8 @@ class b2Joint;
 
 namespace engine {
 class ReadContext;
-}
+class Transform;
+}  // namespace engine
 
 namespace engine::physics2d {
 
@@ -169,6 +170,8 @@ class Physics2D final : public Subsystem, public WorldQuery {
   void removeBody(RigidBody2D& body);
   void addCollider(Collider2D& collider);
   void removeCollider(Collider2D& collider);
+  /// Copies what the per-step check reads (its scale, whether it has a body of its own).
+  void colliderChanged(const Collider2D& collider);
   void addJoint(HingeJoint2D& joint);
   void removeJoint(HingeJoint2D& joint);
   void forgetCollider(Collider2D& collider);
@@ -185,6 +188,7 @@ class Physics2D final : public Subsystem, public WorldQuery {
   void endTouch(b2Contact* contact);
   void queueBegin(b2Contact* contact, Collider2D& a, Collider2D& b);
   void queueEnd(const PairRecord& record);
+  Vec2 stepStartVelocity(const RigidBody2D* body) const;
 
   void beforeStep(float step);
   void afterStep();
@@ -199,7 +203,18 @@ class Physics2D final : public Subsystem, public WorldQuery {
   std::array<unsigned, 32> collisionMasks_;
 
   std::vector<RigidBody2D*> bodies_;
+  // Each body's velocity before the solver (for Contact2D::relativeVelocity), by its place in
+  // bodies_: written for every body on every step, so kept dense.
+  std::vector<Vec2> stepStartVelocities_;
   std::vector<Collider2D*> colliders_;
+  // What the per-step check of each collider reads, by its place in colliders_: dense, so that
+  // the check does not fetch a thousand colliders that did not change.
+  struct ColliderCheck {
+    const Transform* transform = nullptr;
+    Vec3 scale;  // the scale the shapes were made for
+    bool ownBody = false;
+  };
+  std::vector<ColliderCheck> colliderChecks_;
   std::vector<HingeJoint2D*> joints_;
 
   std::unordered_set<PairKey, PairHash> ignoredPairs_;

@@ -42,7 +42,7 @@ bool validDrag(float d) {
 
 /// The turn about z whose cosine and sine are (c, s), from the half-angle identities: no trig,
 /// and exact at both ends (the branch keeps away from the cancelling side).
-Quat zTurn(float c, float s) {
+inline Quat zTurn(float c, float s) {
   const float w2 = (1 + c) * 0.5f;
   if (w2 > 0.25f) {
     const float w = std::sqrt(w2);
@@ -132,8 +132,8 @@ b2Body* RigidBody2D::ensureBody() {
   syncedPosition_ = position;
   syncedRotation_ = rotation;
   syncedAngle_ = def.angle;
+  syncedStamp_ = kNoStamp;  // the start pose may be a replaced one: compare once
   takeTilt(rotation);
-  stepStartVelocity_ = velocity_;
   physics_->addBody(*this);
   refreshMass();
   return body_;
@@ -169,13 +169,19 @@ void RigidBody2D::refreshMass() {
 void RigidBody2D::pushTransform() {
   if (!body_) return;
   const Transform& t = *transform_;
+  // Untouched since the pose last matched (a root then, so a root still): nearly every body on
+  // nearly every step.
+  if (t.poseStamp() == syncedStamp_) return;
   // Roots (nearly every body) read their pose without composing the chain.
   const bool root = t.parent() == nullptr;
   const Vec3 position = root ? t.localPosition() : t.position();
   const Quat rotation = root ? t.localRotation() : t.rotation();
   const bool moved = position != syncedPosition_;
   const bool turned = rotation != syncedRotation_;
-  if (!moved && !turned) return;
+  if (!moved && !turned) {
+    if (root) syncedStamp_ = t.poseStamp();
+    return;
+  }
   if (!isFinite(position)) {
     syncedPosition_ = position;  // reported once, until the transform changes again
     Log::error("RigidBody2D on \"" + sceneObject().name() +
@@ -194,6 +200,7 @@ void RigidBody2D::pushTransform() {
   syncedRotation_ = rotation;
   syncedAngle_ = angle;
   if (turned) takeTilt(rotation);
+  if (root) syncedStamp_ = t.poseStamp();
 }
 
 void RigidBody2D::takeTilt(const Quat& rotation) {
@@ -210,6 +217,8 @@ void RigidBody2D::pullTransform() {
   if (!moved && !turned) return;
   Transform& t = *transform_;
   const bool root = t.parent() == nullptr;
+  // Our own writes keep a matching pose matching; a transform already out of step stays so.
+  const bool matched = t.poseStamp() == syncedStamp_;
   if (moved) {
     const Vec3 position{p.x, p.y, syncedPosition_.z};
     if (root)
@@ -230,6 +239,7 @@ void RigidBody2D::pullTransform() {
     syncedRotation_ = root ? t.localRotation() : t.rotation();
     syncedAngle_ = angle;
   }
+  if (matched && root) syncedStamp_ = t.poseStamp();
 }
 
 void RigidBody2D::applyPendingMove(float step) {

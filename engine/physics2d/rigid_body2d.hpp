@@ -1,6 +1,8 @@
 /// A 2D rigid body over Box2D: the simulated pose and motion of a scene object on the playfield.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/assets/reflect_fwd.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/quaternion.hpp"
@@ -125,16 +127,33 @@ class RigidBody2D final : public Component {
   void applyPendingMove(float step);
   void finishPendingMove();
 
+  // Ahead of the hot lines (filling what their alignment would leave empty).
   Physics2D* physics_ = nullptr;
-  b2Body* body_ = nullptr;
-  Transform* transform_ = nullptr;  // ours for life; kept to spare the sync a lookup per step
-  std::size_t index_ = 0;           // in Physics2D::bodies_
+  std::size_t index_ = 0;  // in Physics2D::bodies_
   std::vector<Collider2D*> colliders_;
-
-  BodyType2D bodyType_ = BodyType2D::Dynamic;
   float mass_ = 1;
-  bool useAutoMass_ = false;
   float linearDrag_ = 0;
+
+  // What the steps read and write, in one line of the cache: the passes over a thousand bodies
+  // compete with Box2D's own data for it. (The velocity before the solver is kept by Physics2D.)
+  alignas(64) b2Body* body_ = nullptr;
+  Transform* transform_ = nullptr;  // ours for life; kept to spare the sync a lookup per step
+  // The root transform's stamp when it last matched the synced pose: while it holds, the
+  // transform has not been touched since and there is nothing to compare.
+  static constexpr std::uint64_t kNoStamp = ~0ull;
+  std::uint64_t syncedStamp_ = kNoStamp;
+  // The pose last exchanged with the transform: a difference means code moved the transform.
+  Vec3 syncedPosition_;
+  float syncedAngle_ = 0;  // radians
+  Quat syncedRotation_;
+  BodyType2D bodyType_ = BodyType2D::Dynamic;
+  bool hasMovePosition_ = false, hasMoveRotation_ = false, moveActive_ = false;
+  bool tilted_ = false;
+
+  // The object's rotation with its turn about z taken out (a tilted model); identity for most.
+  Quat tilt_;
+
+  bool useAutoMass_ = false;
   float angularDrag_ = 0.05f;
   float gravityScale_ = 1;
   bool freezeRotation_ = false;
@@ -143,16 +162,6 @@ class RigidBody2D final : public Component {
   Vec2 velocity_;              // authored start velocity, and the value while there is no body
   float angularVelocity_ = 0;  // degrees per second
 
-  // The pose last exchanged with the transform: a difference means code moved the transform.
-  Vec3 syncedPosition_;
-  Quat syncedRotation_;
-  float syncedAngle_ = 0;  // radians
-  // The object's rotation with its turn about z taken out (a tilted model); identity for most.
-  Quat tilt_;
-  bool tilted_ = false;
-  Vec2 stepStartVelocity_;  // before the solver, for Contact2D::relativeVelocity
-
-  bool hasMovePosition_ = false, hasMoveRotation_ = false, moveActive_ = false;
   Vec2 movePosition_;
   float moveAngle_ = 0;  // radians
   Vec2 velocityBeforeMove_;

@@ -53,6 +53,39 @@ TEST_F(Bodies, TheTransformFollowsTheBodyAndCodeMovesReachTheBody) {
   EXPECT_NEAR(b.body.velocity().x, 2.f, 1e-4f);
 }
 
+TEST_F(Bodies, MovesOfTheParentsReachTheBody) {
+  // Steps in which nobody touched a root's transform spare the sync its comparisons; a parent's
+  // move changes the body's world pose without touching its own transform.
+  engine::SceneObject& room = scene.createObject("Room");
+  room.transform().setPosition({10, 0, 0});
+  Ball b = ball("B", {0, 0});
+  steps(2);
+  b.object.transform().setParent(&room.transform(), false);  // local (0, 0): the room's origin
+  steps(2);
+  EXPECT_NEAR(b.body.position().x, 10.f, 1e-4f);
+  room.transform().setPosition({10, 5, 0});
+  room.transform().setEulerAngles({0, 0, 90});
+  steps(1);
+  EXPECT_NEAR(b.body.position().y, 5.f, 1e-4f);
+  EXPECT_NEAR(b.body.rotation(), 90.f, 1e-3f);
+  steps(2);
+  room.transform().setPosition({-4, 0, 0});
+  steps(1);
+  EXPECT_NEAR(b.body.position().x, -4.f, 1e-4f);
+
+  // Back at the root it stays where it was, and the room's moves no longer reach it.
+  b.object.transform().setParent(nullptr, true);
+  steps(2);
+  room.transform().setPosition({7, 7, 0});
+  steps(2);
+  EXPECT_NEAR(b.body.position().x, -4.f, 1e-4f);
+  EXPECT_NEAR(b.body.position().y, 0.f, 1e-4f);
+  b.object.transform().setPosition({3, 1, 0});
+  steps(1);
+  EXPECT_NEAR(b.body.position().x, 3.f, 1e-4f);
+  EXPECT_NEAR(b.body.rotation(), 90.f, 1e-3f);
+}
+
 TEST_F(Bodies, AKinematicMoveSweepsAndPushesWhatIsInTheWay) {
   Ball pusher = ball("Pusher", {-2, 0});
   pusher.body.setBodyType(BodyType2D::Kinematic);
@@ -104,6 +137,25 @@ TEST_F(Bodies, ScalingTheObjectScalesTheCircleWithoutRestartingItsContact) {
   EXPECT_NEAR(leaning.body.position().x, 1.5f, 0.02f);  // pushed out by the grown post
   EXPECT_EQ(leaning.log.count("begin"), 1);
   EXPECT_EQ(leaning.log.count("end"), 0);
+}
+
+TEST_F(Bodies, CollidersThatTakeALeaversPlaceAreStillWatched) {
+  // A leaver's place goes to the last collider: what the step checks of it must move along.
+  Ball first = ball("First", {-5, 0});
+  Ball second = ball("Second", {-5, 3});
+  engine::SceneObject& post = scene.createObject("Post");  // no body: a static one of its own
+  post.transform().setPosition({0, 4, 0});
+  auto& postShape = post.addComponent<test::CircleCollider2D>();
+  postShape.setRadius(0.5f);
+  Ball grows = ball("Grows", {5, 0});
+  first.object.setActive(false);   // Grows takes its place
+  second.object.setActive(false);  // and Post this one's
+  grows.object.transform().setLocalScale({2, 2, 1});
+  post.transform().setPosition({0, -8, 0});
+  steps(1);
+  EXPECT_EQ(physics.overlapPoint({5, 0.8f}), &grows.collider);
+  EXPECT_EQ(physics.overlapPoint({0, -8}), &postShape);
+  EXPECT_EQ(physics.overlapPoint({0, 4}), nullptr);
 }
 
 TEST_F(Bodies, AHingeMotorTurnsItsBodyAndLimitsStopIt) {
