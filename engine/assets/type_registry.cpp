@@ -18,9 +18,51 @@ std::vector<const MethodInfo*> TypeDescriptor::findMethods(std::string_view meth
   return out;
 }
 
+void detail::inheritMembers(TypeDescriptor& into, const TypeDescriptor& from,
+                            void* (*toBase)(void*)) {
+  for (const FieldInfo& field : from.fields) {
+    FieldInfo f;
+    f.name = field.name;
+    f.readWith_ = [field, toBase](void* self, const Json& j, ReadContext& ctx) {
+      field.read(toBase(self), j, ctx);
+    };
+    into.fields.push_back(std::move(f));
+  }
+  for (const MethodInfo& method : from.methods) {
+    MethodInfo m;
+    m.name = method.name;
+    m.arg = method.arg;
+    m.accepts = method.accepts;
+    m.argType = method.argType;
+    m.callWith_ = [method, toBase](void* self, const MethodArg& a) {
+      return method.invoke(toBase(self), a);
+    };
+    into.methods.push_back(std::move(m));
+  }
+}
+
 TypeRegistry& TypeRegistry::instance() {
   static TypeRegistry* registry = new TypeRegistry();  // lives as long as static registrations
   return *registry;
+}
+
+TypeDescriptor* TypeRegistry::findMutable(std::type_index type) {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second.get();
+}
+
+TypeDescriptor& TypeRegistry::create(std::type_index type, TypeKind kind) {
+  auto owned = std::make_unique<TypeDescriptor>();
+  TypeDescriptor& d = *owned;
+  d.type = type;
+  d.kind = kind;
+  byType_.emplace(type, std::move(owned));
+  return d;
+}
+
+void TypeRegistry::giveName(TypeDescriptor& d, std::string name) {
+  d.name = name;
+  byName_[std::move(name)] = &d;
 }
 
 const TypeDescriptor* TypeRegistry::find(std::string_view name) const {

@@ -2,6 +2,9 @@
 /// authored events may call.
 #pragma once
 
+#include <bit>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,9 +29,33 @@ enum class TypeKind { Component, Asset, Record };
 /// What a persistent call's method takes.
 enum class ArgKind { None, Bool, Int, Float, String, Object };
 
+namespace detail {
+/// Gives `into` the fields and methods of its base class described by `from`; `toBase` turns a
+/// pointer to the derived type into one to the base.
+void inheritMembers(TypeDescriptor& into, const TypeDescriptor& from, void* (*toBase)(void*));
+}  // namespace detail
+
+/// One field that content files may set. Most fields are a member read by the codec of its type
+/// (one reader per field type, shared by every class); fields with their own reader and the
+/// fields taken over from a base class go through a function object.
 struct FieldInfo {
   std::string name;
-  std::function<void(void* self, const Json& value, ReadContext& ctx)> read;
+
+  /// Reads `value` into the field of `self` (a pointer to the described type).
+  void read(void* self, const Json& value, ReadContext& ctx) const {
+    if (readAt_)
+      readAt_(static_cast<char*>(self) + offset_, value, ctx);
+    else
+      readWith_(self, value, ctx);
+  }
+
+ private:
+  template <class T>
+  friend class TypeInfo;
+  friend void detail::inheritMembers(TypeDescriptor&, const TypeDescriptor&, void* (*)(void*));
+  void (*readAt_)(void* field, const Json& value, ReadContext& ctx) = nullptr;
+  std::ptrdiff_t offset_ = 0;  ///< of the member in the described type
+  std::function<void(void* self, const Json& value, ReadContext& ctx)> readWith_;
 };
 
 struct MethodInfo {
@@ -36,11 +63,23 @@ struct MethodInfo {
   ArgKind arg = ArgKind::None;
   /// Calls the method on `self` (a pointer to the described type); false when `arg` does not
   /// convert to the parameter.
-  std::function<bool(void* self, const MethodArg& arg)> invoke;
+  bool invoke(void* self, const MethodArg& a) const {
+    return call_ ? call_(*this, self, a) : callWith_(self, a);
+  }
   /// For `ArgKind::Object`: whether `object` fits the parameter (null always does), and the
   /// parameter's type, so that a wrong object is an error when the file loads.
-  std::function<bool(Object* object)> accepts;
+  bool (*accepts)(Object* object) = nullptr;
   std::type_index argType = typeid(void);
+
+ private:
+  template <class T>
+  friend class TypeInfo;
+  friend void detail::inheritMembers(TypeDescriptor&, const TypeDescriptor&, void* (*)(void*));
+  /// One caller per class and signature, with the member function pointer kept in `fn_`; the
+  /// methods taken over from a base class go through `callWith_`.
+  bool (*call_)(const MethodInfo& self, void* object, const MethodArg& a) = nullptr;
+  alignas(std::max_align_t) unsigned char fn_[2 * sizeof(void*)] = {};
+  std::function<bool(void* self, const MethodArg& a)> callWith_;
 };
 
 /// The run-time description of one type.
@@ -52,12 +91,12 @@ class TypeDescriptor {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   /// For components: a new instance, and which hooks it overrides.
-  std::function<std::unique_ptr<Component>()> makeComponent;
+  std::unique_ptr<Component> (*makeComponent)() = nullptr;
   TickMask ticks;
   /// For assets: a new instance.
-  std::function<std::unique_ptr<Asset>()> makeAsset;
+  std::unique_ptr<Asset> (*makeAsset)() = nullptr;
   /// The object as a pointer to the described type, or null when it is not one.
-  std::function<void*(Object*)> cast;
+  void* (*cast)(Object*) = nullptr;
 
   const FieldInfo* findField(std::string_view field) const;
   std::vector<const MethodInfo*> findMethods(std::string_view method) const;
@@ -109,6 +148,12 @@ template <class U>
 struct ObjectParam<Ref<U>> {
   using type = std::remove_cv_t<U>;
 };
+
+/// Reads a field of type `M` at `field`: one instance per field type, whatever class holds it.
+template <class M>
+void readFieldAt(void* field, const Json& value, ReadContext& ctx) {
+  FieldCodec<M>::read(*static_cast<M*>(field), value, ctx);
+}
 
 template <class A>
 std::optional<typename ArgFrom<A>::D> ArgFrom<A>::get(const MethodArg& a) {
@@ -180,6 +225,11 @@ class TypeRegistry {
   std::vector<const TypeDescriptor*> all() const;
 
  private:
+  // The parts of describe() and add() that do not depend on the type, compiled once.
+  TypeDescriptor* findMutable(std::type_index type);
+  TypeDescriptor& create(std::type_index type, TypeKind kind);
+  void giveName(TypeDescriptor& d, std::string name);
+
   std::unordered_map<std::type_index, std::unique_ptr<TypeDescriptor>> byType_;
   std::unordered_map<std::string, TypeDescriptor*> byName_;
 };
@@ -194,69 +244,77 @@ class TypeInfo {
   template <class M, class C>
   TypeInfo& field(std::string name, M C::*member) {
     static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
-    d_.fields.push_back({std::move(name), [member](void* self, const Json& j, ReadContext& ctx) {
-                           FieldCodec<M>::read(static_cast<T*>(self)->*member, j, ctx);
-                         }});
+    // A data member pointer holds the member's offset in the object (the Itanium C++ ABI, which
+    // GCC and Clang follow everywhere), so one reader per field type serves every class.
+    M T::*own = member;
+    static_assert(sizeof(own) == sizeof(std::ptrdiff_t));
+    FieldInfo f;
+    f.name = std::move(name);
+    f.readAt_ = &detail::readFieldAt<M>;
+    f.offset_ = std::bit_cast<std::ptrdiff_t>(own);
+    d_.fields.push_back(std::move(f));
     return *this;
   }
   /// A field with its own reader.
   TypeInfo& custom(std::string name, std::function<void(T&, const Json&, ReadContext&)> read) {
-    d_.fields.push_back({std::move(name), [read](void* self, const Json& j, ReadContext& ctx) {
-                           read(*static_cast<T*>(self), j, ctx);
-                         }});
+    FieldInfo f;
+    f.name = std::move(name);
+    f.readWith_ = [read = std::move(read)](void* self, const Json& j, ReadContext& ctx) {
+      read(*static_cast<T*>(self), j, ctx);
+    };
+    d_.fields.push_back(std::move(f));
     return *this;
   }
   /// A method that authored events may call. Name the parameter types to pick an overload:
   /// `t.method<int>("Add", &IntVariable::Add)`.
   template <class... A, class R, class C>
   TypeInfo& method(std::string name, R (C::*fn)(A...)) {
-    addMethod<R, C, A...>(std::move(name), fn);
+    addMethod<A...>(std::move(name), fn);
     return *this;
   }
   template <class... A, class R, class C>
   TypeInfo& method(std::string name, R (C::*fn)(A...) const) {
-    addMethod<R, const C, A...>(std::move(name), fn);
+    addMethod<A...>(std::move(name), fn);
     return *this;
   }
   /// Takes over the fields and methods of the base class `B`.
   template <class B>
   TypeInfo& base() {
     static_assert(std::is_base_of_v<B, T>);
-    const TypeDescriptor& b = TypeRegistry::instance().describe<B>();
-    for (const FieldInfo& f : b.fields)
-      d_.fields.push_back({f.name, [read = f.read](void* self, const Json& j, ReadContext& ctx) {
-                             read(static_cast<B*>(static_cast<T*>(self)), j, ctx);
-                           }});
-    for (const MethodInfo& m : b.methods) {
-      MethodInfo copy = m;
-      copy.invoke = [call = m.invoke](void* self, const MethodArg& a) {
-        return call(static_cast<B*>(static_cast<T*>(self)), a);
-      };
-      d_.methods.push_back(std::move(copy));
-    }
+    detail::inheritMembers(d_, TypeRegistry::instance().describe<B>(), [](void* self) -> void* {
+      return static_cast<B*>(static_cast<T*>(self));
+    });
     return *this;
   }
 
  private:
-  template <class R, class C, class... A, class Fn>
-  void addMethod(std::string name, Fn fn) {
-    static_assert(sizeof...(A) <= 1, "authored events pass at most one argument");
-    MethodInfo info;
-    info.name = std::move(name);
+  template <class Fn, class... A>
+  static bool callMethod(const MethodInfo& m, void* self, const MethodArg& a) {
+    Fn fn;
+    std::memcpy(&fn, m.fn_, sizeof fn);
     if constexpr (sizeof...(A) == 0) {
-      info.invoke = [fn](void* self, const MethodArg&) {
-        (static_cast<T*>(self)->*fn)();
-        return true;
-      };
+      (static_cast<T*>(self)->*fn)();
+      return true;
     } else {
       using Arg = std::tuple_element_t<0, std::tuple<A...>>;
+      auto value = detail::ArgFrom<Arg>::get(a);
+      if (!value) return false;
+      (static_cast<T*>(self)->*fn)(*value);
+      return true;
+    }
+  }
+
+  template <class... A, class Fn>
+  void addMethod(std::string name, Fn fn) {
+    static_assert(sizeof...(A) <= 1, "authored events pass at most one argument");
+    static_assert(sizeof(Fn) <= sizeof(MethodInfo::fn_));
+    MethodInfo info;
+    info.name = std::move(name);
+    info.call_ = &callMethod<Fn, A...>;
+    std::memcpy(info.fn_, &fn, sizeof fn);
+    if constexpr (sizeof...(A) == 1) {
+      using Arg = std::tuple_element_t<0, std::tuple<A...>>;
       info.arg = detail::ArgFrom<Arg>::kind();
-      info.invoke = [fn](void* self, const MethodArg& a) {
-        auto value = detail::ArgFrom<Arg>::get(a);
-        if (!value) return false;
-        (static_cast<T*>(self)->*fn)(*value);
-        return true;
-      };
       if constexpr (detail::ArgFrom<Arg>::kind() == ArgKind::Object) {
         info.accepts = [](Object* o) {
           return detail::ArgFrom<Arg>::get(MethodArg{Ref<Object>(o)}).has_value();
@@ -272,18 +330,13 @@ class TypeInfo {
 
 template <class T>
 TypeDescriptor& TypeRegistry::describe() {
-  auto it = byType_.find(typeid(T));
-  if (it != byType_.end()) return *it->second;
-  auto owned = std::make_unique<TypeDescriptor>();
-  TypeDescriptor& d = *owned;
-  byType_.emplace(typeid(T), std::move(owned));
-  d.type = typeid(T);
+  if (TypeDescriptor* known = findMutable(typeid(T))) return *known;
+  TypeKind kind = TypeKind::Record;
   if constexpr (std::is_base_of_v<Component, T>)
-    d.kind = TypeKind::Component;
+    kind = TypeKind::Component;
   else if constexpr (std::is_base_of_v<Asset, T>)
-    d.kind = TypeKind::Asset;
-  else
-    d.kind = TypeKind::Record;
+    kind = TypeKind::Asset;
+  TypeDescriptor& d = create(typeid(T), kind);
   if constexpr (std::is_base_of_v<Object, T>)
     d.cast = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
   if constexpr (detail::Reflected<T>) {
@@ -296,16 +349,15 @@ TypeDescriptor& TypeRegistry::describe() {
 template <class T>
 const TypeDescriptor& TypeRegistry::add(std::string name) {
   TypeDescriptor& d = describe<T>();
-  d.name = name;
   if constexpr (std::is_base_of_v<Component, T> && std::is_default_constructible_v<T> &&
                 !std::is_abstract_v<T>) {
-    d.makeComponent = [] { return std::make_unique<T>(); };
+    d.makeComponent = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
     d.ticks = Component::tickMaskOf<T>();
   }
   if constexpr (std::is_base_of_v<Asset, T> && std::is_default_constructible_v<T> &&
                 !std::is_abstract_v<T>)
-    d.makeAsset = [] { return std::make_unique<T>(); };
-  byName_[std::move(name)] = &d;
+    d.makeAsset = []() -> std::unique_ptr<Asset> { return std::make_unique<T>(); };
+  giveName(d, std::move(name));
   return d;
 }
 
