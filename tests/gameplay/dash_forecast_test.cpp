@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ref.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "game/gameplay/aim_preview.hpp"
@@ -80,11 +81,14 @@ TEST(DashForecast, NamesTheEnemiesItSlashesAndTheShieldThatStopsIt) {
   EXPECT_EQ(forecast.stoppedBy, shield);
   EXPECT_LT(forecast.end.x, 6.5f);
 
+  // Slashed enemies die and go: watch them through references that see them go.
+  const engine::Ref<project::EnemyController> first(a), second(b), held(shield);
   w.controller->dashMove({1, 0}, 30);
   w.step(90);
-  EXPECT_TRUE(a->dead());
-  EXPECT_TRUE(b->dead());
-  EXPECT_FALSE(shield->dead()) << "the forecast said it would hold";
+  EXPECT_TRUE(!first || first->dead());
+  EXPECT_TRUE(!second || second->dead());
+  ASSERT_TRUE(held);
+  EXPECT_FALSE(held->dead()) << "the forecast said it would hold";
 }
 
 TEST(AimPreview, MarksWhatTheAimWouldHitAndHidesWhenTheAimGoesElsewhere) {
