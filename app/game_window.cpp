@@ -27,6 +27,7 @@ int runWindowed(engine::Application& application, const CommandLine& cl, const F
   const bool screenshot = !cl.screenshot.empty();
   engine::platform::WindowConfig config;
   config.visible = !screenshot;
+  config.gles = cl.gles;
   std::string error;
   auto window = engine::platform::SdlWindow::open(config, error);
   auto& renderer = application.subsystem<engine::render::RenderSystem>();

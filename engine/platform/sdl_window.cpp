@@ -63,9 +63,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
       config.viewAspect > 0 && std::isfinite(config.viewAspect) ? config.viewAspect : 9.f / 16.f;
   if (const char* driver = SDL_GetCurrentVideoDriver()) w->driver_ = driver;
 
+  w->gles_ = config.gles;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, config.gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      config.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the world pass has its own depth buffer
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -80,7 +82,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
   }
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
-    error = std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError();
+    error = std::string(config.gles ? "cannot make an OpenGL ES 3.0 context: "
+                                    : "cannot make an OpenGL 3.3 core context: ") +
+            SDL_GetError();
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);

@@ -211,6 +211,8 @@ void PlayerInput::onFrameTick() {
   const bool pressed = input.pointerDown();
   const bool held = input.pointerHeld();
   const bool released = input.pointerUp();
+  // A touch the system took away (or the app sent to the background) ends the drag, no dash.
+  const bool cancelled = input.pointerCancelled();
   const float dt = app().time().deltaTime();
 
   // 1. The charge pose of an Action swipe.
@@ -256,13 +258,19 @@ void PlayerInput::onFrameTick() {
   if (pressed && !pressedOnWidget() &&
       (!inputOnlyOnPlayer || Vec2::distance(playerPos(), p) <= playerRadius)) {
     pressBranch(p);
-    if (released) release(Vec2{});
+    if (cancelled)
+      cancelDrag();
+    else if (released)
+      release(Vec2{});
   } else if (held && inDrag_) {
     if (type_ == InputType::Consecutive) drawPath(p, D);
     if (typeCurr_ == InputType::Tactical) aimTactical(D);
     if (type_ == InputType::Action) swipeAction(p, D, M, dt);
   } else if (released && inDrag_) {
-    release(D);
+    if (cancelled)
+      cancelDrag();
+    else
+      release(D);
   }
 
   consecutiveProgress();
@@ -416,6 +424,15 @@ void PlayerInput::release(Vec2 D) {
   }
   if (type_ == InputType::Mixed && typeCurr_ == InputType::Action && controller)
     controller->dashMove(D.normalized(), moveSpeedMixedAction);
+}
+
+void PlayerInput::cancelDrag() {
+  inDrag_ = false;
+  if (preview) preview->hide();
+  setCharge(false);
+  if (visuals) visuals->stopShowingLine();
+  // A path drawn so far is dropped with the touch.
+  if (type_ == InputType::Consecutive) dragList_.clear();
 }
 
 void PlayerInput::consecutiveProgress() {

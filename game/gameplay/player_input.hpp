@@ -94,6 +94,8 @@ class PlayerInput final : public engine::Component {
   void aimTactical(engine::Vec2 D);
   void swipeAction(engine::Vec2 p, engine::Vec2 D, engine::Vec2 M, float dt);
   void release(engine::Vec2 D);
+  /// Ends the drag as if it never was: no dash, no path, no aim left on screen.
+  void cancelDrag();
   void consecutiveProgress();
   void resetTimeScale();
   void doConsecutiveInput(bool first);
