@@ -181,8 +181,8 @@ const Option kOptions[] = {
      "render --frames frames (default 2) offscreen and write the last\n"
      "as a PNG",
      text<&CommandLine::screenshot>},
-    {"--gles", nullptr, nullptr, "draw through OpenGL ES 3.0, as a phone does (default: OpenGL 3.3)",
-     on<&CommandLine::gles>},
+    {"--gles", nullptr, nullptr,
+     "draw through OpenGL ES 3.0, as a phone does (default: OpenGL 3.3)", on<&CommandLine::gles>},
     {"--verbose", "-v", nullptr,
      "also print the debug lines (each haptic pulse, services\n"
      "starting)",

@@ -22,7 +22,7 @@ struct CommandLine {
   std::string contentDir;  ///< empty: look beside the executable
   std::string report;      ///< JSON report file, empty for none
   std::string screenshot;
-  bool gles = false;  ///< draw through an OpenGL ES 3.0 context, as a phone does
+  bool gles = false;      ///< draw through an OpenGL ES 3.0 context, as a phone does
   std::string audioDump;  ///< WAV file of what the run would have sounded like, empty for none
   std::string input;      ///< an input type's own name ("Tactical"), empty for none
   std::string record;     ///< replay file written with the run's pointer, empty for none

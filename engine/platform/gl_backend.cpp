@@ -233,7 +233,8 @@ void main() {
   oColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 })";
 
-GLuint compile(const char* header, GLenum kind, const char* source, const char* name, std::string& error) {
+GLuint compile(const char* header, GLenum kind, const char* source, const char* name,
+               std::string& error) {
   GLuint shader = glCreateShader(kind);
   const char* sources[] = {header, source};
   glShaderSource(shader, 2, sources, nullptr);
@@ -251,7 +252,8 @@ GLuint compile(const char* header, GLenum kind, const char* source, const char* 
   return shader;
 }
 
-GLuint link(const char* header, const char* vs, const char* fs, const char* name, std::string& error) {
+GLuint link(const char* header, const char* vs, const char* fs, const char* name,
+            std::string& error) {
   GLuint v = compile(header, GL_VERTEX_SHADER, vs, name, error);
   if (!v) return 0;
   GLuint f = compile(header, GL_FRAGMENT_SHADER, fs, name, error);
@@ -867,6 +869,8 @@ bool useWindow(RenderSystem& renderer, SdlWindow& window) {
     Log::error("renderer: " + error + "; nothing will be drawn");
     return false;
   }
+  if (const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION)))
+    Log::debug(std::string("renderer: ") + version);
   renderer.setBackend(std::move(gl));
   return true;
 }

@@ -18,7 +18,7 @@ struct WindowConfig {
   bool resizable = true;
   bool visible = true;  ///< false: a hidden window, for screenshots and tests
   bool vsync = true;
-  bool gles = false;  ///< an OpenGL ES 3.0 context instead of a desktop 3.3 core one
+  bool gles = false;              ///< an OpenGL ES 3.0 context instead of a desktop 3.3 core one
   float viewAspect = 9.f / 16.f;  ///< the game view's width over height, kept by letterboxing
 };
 

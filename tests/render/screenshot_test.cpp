@@ -242,6 +242,8 @@ TEST_P(Screenshot, BothContextsDrawTheFixtureAlike) {
     worst = std::max(worst, d);
   }
   const double mean = sum / static_cast<double>(es.rgba.size());
+  RecordProperty("meanDifference", std::to_string(mean));
+  RecordProperty("largestDifference", worst);
   EXPECT_LT(mean, 0.5) << "mean difference per channel (largest " << worst << ")";
   EXPECT_LE(worst, 16);
 }
