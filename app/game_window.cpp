@@ -55,6 +55,8 @@ int runWindowed(engine::Application& application, const CommandLine& cl, const F
   }
   loop.frames = cl.frames;
   loop.realTime = true;
+  // Away and out of sight, the game neither runs nor draws (a phone has no surface to draw on).
+  loop.asleep = [&] { return application.inBackground() && window->minimised(); };
   loop.frameCap = window->vsync() ? 0 : kFrameCap;
   runFrames(application, loop, hooks);
   renderer.releaseBackend();

@@ -137,6 +137,10 @@ WindowGeometry SdlWindow::geometry() const {
   return g;
 }
 
+bool SdlWindow::minimised() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
 void SdlWindow::swap() {
   SDL_GL_SwapWindow(window_);
 }

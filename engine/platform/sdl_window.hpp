@@ -73,6 +73,10 @@ class SdlWindow {
   /// The sizes and the view as they are now.
   WindowGeometry geometry() const;
 
+  /// True while the window is minimised or hidden by the system (a phone's app in the
+  /// background); a window made hidden on purpose (offscreen) does not count.
+  bool minimised() const;
+
   /// Shows the frame just drawn.
   void swap();
 
