@@ -4,6 +4,7 @@
 
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/platform/gl_backend.hpp"
 #include "engine/platform/sdl_events.hpp"
 #include "engine/platform/sdl_window.hpp"
@@ -28,6 +29,12 @@ int runWindowed(engine::Application& application, const CommandLine& cl, const F
   engine::platform::WindowConfig config;
   config.visible = !screenshot;
   config.gles = cl.gles;
+  config.width = cl.windowWidth;
+  config.height = cl.windowHeight;
+  // The view fills the window whatever its shape: the camera shows more of the world, never
+  // less, and no bars are drawn.
+  config.viewAspect = 0;
+  engine::Screen::setSafeArea({cl.safeTop, cl.safeBottom, cl.safeLeft, cl.safeRight});
   std::string error;
   auto window = engine::platform::SdlWindow::open(config, error);
   auto& renderer = application.subsystem<engine::render::RenderSystem>();

@@ -12,6 +12,7 @@ PixelRect WindowGeometry::letterbox(int dw, int dh, float aspect) {
   dw = std::max(dw, 1);
   dh = std::max(dh, 1);
   PixelRect r;
+  if (!(aspect > 0)) return {0, 0, dw, dh};
   if (static_cast<float>(dw) / static_cast<float>(dh) > aspect) {
     r.height = dh;
     r.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(dh) * aspect)));
@@ -59,8 +60,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
   }
   std::unique_ptr<SdlWindow> w(new SdlWindow());
   w->ownsVideo_ = true;
-  w->viewAspect_ =
-      config.viewAspect > 0 && std::isfinite(config.viewAspect) ? config.viewAspect : 9.f / 16.f;
+  w->viewAspect_ = config.viewAspect == 0                                      ? 0
+                   : config.viewAspect > 0 && std::isfinite(config.viewAspect) ? config.viewAspect
+                                                                               : 9.f / 16.f;
   if (const char* driver = SDL_GetCurrentVideoDriver()) w->driver_ = driver;
 
   w->gles_ = config.gles;

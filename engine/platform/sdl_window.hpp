@@ -18,8 +18,9 @@ struct WindowConfig {
   bool resizable = true;
   bool visible = true;  ///< false: a hidden window, for screenshots and tests
   bool vsync = true;
-  bool gles = false;              ///< an OpenGL ES 3.0 context instead of a desktop 3.3 core one
-  float viewAspect = 9.f / 16.f;  ///< the game view's width over height, kept by letterboxing
+  bool gles = false;  ///< an OpenGL ES 3.0 context instead of a desktop 3.3 core one
+  /// The game view's width over height, kept by letterboxing; 0: the view is the whole window.
+  float viewAspect = 9.f / 16.f;
 };
 
 /// A rectangle of pixels, origin at the bottom left.
@@ -33,7 +34,8 @@ struct WindowGeometry {
   int drawableWidth = 1, drawableHeight = 1;  ///< pixels (more on high-density displays)
   PixelRect view;                             ///< the game view inside the drawable
 
-  /// The largest rectangle of `aspect` (width over height) centred in the drawable.
+  /// The largest rectangle of `aspect` (width over height) centred in the drawable; the whole
+  /// drawable for an aspect of 0.
   static PixelRect letterbox(int drawableWidth, int drawableHeight, float aspect);
   /// Maps a point of the window (screen coordinates, origin at the top left) to pixels of the
   /// view (origin at the bottom left); points over the bars map outside the view.
