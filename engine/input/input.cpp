@@ -120,6 +120,7 @@ void Input::onInput() {
         if (!held_) {
           held_ = true;
           down_ = true;
+          pressPosition_ = e.position;
         }
         break;
       case Event::Up:

@@ -52,6 +52,9 @@ class Input final : public Subsystem {
   bool pointerCancelled() const { return cancelled_; }
   /// Pixels of the view, origin at the bottom left.
   Vec2 pointerPosition() const { return position_; }
+  /// Where the last press went down (in this frame, for `pointerDown`): a press, drag and
+  /// release that all came between two frames still tell where the drag began.
+  Vec2 pointerPressPosition() const { return pressPosition_; }
   /// Where the pointer's ray through `camera` (the main camera when null) meets the playfield
   /// z = 0; (0, 0) when there is no camera or the ray misses the playfield.
   Vec2 pointerWorldPosition(const Camera* camera = nullptr) const;
@@ -106,7 +109,7 @@ class Input final : public Subsystem {
 
   // This frame.
   bool down_ = false, held_ = false, up_ = false, cancelled_ = false;
-  Vec2 position_;
+  Vec2 position_, pressPosition_;
   std::unordered_set<KeyCode> keysHeld_, keysDown_, keysUp_;
 
   // Platform source.

@@ -159,9 +159,12 @@ void PlayerInput::collided(EnemyController* enemy) {
 }
 
 Vec2 PlayerInput::getMousePosition() const {
+  return toPlayfield(app().subsystem<engine::Input>().pointerPosition());
+}
+
+Vec2 PlayerInput::toPlayfield(Vec2 screen) const {
   const engine::Camera* cam = engine::Camera::main();
   if (!cam) return {};
-  const Vec2 screen = app().subsystem<engine::Input>().pointerPosition();
   const auto hit = cam->screenPointToPlane(engine::Vec3{screen, 0});
   return hit ? hit->xy() : Vec2{};
 }
@@ -255,13 +258,20 @@ void PlayerInput::onFrameTick() {
   // 6. One branch per frame, except for a tap that went down and up within one frame: it is
   // pressed and released here, or it would leave the drag open until the next touch.
   // A press that lands on a HUD button or slider belongs to that widget, not to the player.
+  // The drag starts where the finger went down, which is not where it is when the press, a
+  // drag and maybe the release all came within one frame.
+  const Vec2 at = pressed ? toPlayfield(input.pointerPressPosition()) : p;
   if (pressed && !pressedOnWidget() &&
-      (!inputOnlyOnPlayer || Vec2::distance(playerPos(), p) <= playerRadius)) {
-    pressBranch(p);
-    if (cancelled)
+      (!inputOnlyOnPlayer || Vec2::distance(playerPos(), at) <= playerRadius)) {
+    pressBranch(at);
+    if (cancelled) {
       cancelDrag();
-    else if (released)
-      release(Vec2{});
+    } else if (released) {
+      Vec2 drag = p - at;
+      if (typeCurr_ == InputType::Tactical) drag = drag * tacticalDragMul;
+      if (type_ == InputType::Consecutive) drawPath(p, drag);
+      release(drag);
+    }
   } else if (held && inDrag_) {
     if (type_ == InputType::Consecutive) drawPath(p, D);
     if (typeCurr_ == InputType::Tactical) aimTactical(D);

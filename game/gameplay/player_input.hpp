@@ -88,6 +88,8 @@ class PlayerInput final : public engine::Component {
 
  private:
   bool pressedOnWidget() const;
+  /// The playfield point under a view pixel (through the main camera).
+  engine::Vec2 toPlayfield(engine::Vec2 screen) const;
   void pressBranch(engine::Vec2 p);
   void drawPath(engine::Vec2 p, engine::Vec2 D);
   void followStroke(engine::Vec2 p, engine::Vec2 D);

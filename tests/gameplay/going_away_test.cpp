@@ -1,6 +1,6 @@
 // The app sent away in the middle of a level, through SDL's own events: the drag under the finger
 // ends without a dash, the level pauses, sound stops, the saves reach the file, and coming back
-// does not make up for the time away.
+// does not make up for the time away. And how soon a gesture in one frame's events dashes.
 
 #include <SDL2/SDL_events.h>
 #include <gtest/gtest.h>
@@ -120,6 +120,28 @@ TEST(GoingAway, MidDragTheLevelPausesSilentlyAndComesBackWithoutATimeJump) {
     EXPECT_LE(app.time().physicsStepCount() - physicsSteps, 3u) << "no catch-up of steps";
     EXPECT_FALSE(w.player->inSlash()) << "the old touch never dashes";
   }
+}
+
+TEST(InputLatency, APressDragAndReleaseInOneFramesEventsDashInThatFrame) {
+  // The whole gesture arrives between two frames, through SDL's events: the dash leaves in the
+  // frame that reads them, and the body moves from the first physics step after it.
+  test::PlayerWorld w(project::PlayerInput::InputType::Tactical);
+  const auto send = [&](const SDL_Event& e) { engine::platform::dispatchEvent(w.app, e, phone()); };
+  const engine::Vec2 start = w.position();
+  send(finger(SDL_FINGERDOWN, 0.5f, 0.7f));
+  send(finger(SDL_FINGERMOTION, 0.5f, 0.6f));
+  send(finger(SDL_FINGERUP, 0.5f, 0.6f));
+  w.step();
+  EXPECT_TRUE(w.controller->inSlash()) << "the dash of the frame that read the gesture";
+  const auto steps = w.app.time().physicsStepCount();
+  int frames = 1;
+  while (w.app.time().physicsStepCount() == steps && frames < 5) {
+    w.step();
+    ++frames;
+  }
+  EXPECT_LE(frames, 3) << "frames until the first physics step after the gesture";
+  EXPECT_GT((w.position() - start).length(), 0.01f) << "and that step moves the body";
+  EXPECT_GT(w.velocity().length(), 1.f);
 }
 
 }  // namespace
