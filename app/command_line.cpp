@@ -181,6 +181,44 @@ const Option kOptions[] = {
      "render --frames frames (default 2) offscreen and write the last\n"
      "as a PNG",
      text<&CommandLine::screenshot>},
+    {"--gles", nullptr, nullptr,
+     "draw through OpenGL ES 3.0, as a phone does (default: OpenGL 3.3)", on<&CommandLine::gles>},
+    {"--window", nullptr, "WxH",
+     "the window's size (default 540x960); any shape, the room is\n"
+     "never cropped",
+     [](CommandLine& cl, const std::string& v, std::string& error) {
+       const auto x = v.find('x');
+       int w = 0, h = 0;
+       if (x == std::string::npos || !parseNumber(v.substr(0, x), w) ||
+           !parseNumber(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
+         error = "--window needs WIDTHxHEIGHT, each from 64 to 16384, got \"" + v + "\"";
+         return false;
+       }
+       cl.windowWidth = w;
+       cl.windowHeight = h;
+       return true;
+     }},
+    {"--safe-area", nullptr, "PIXELS",
+     "top,bottom,left,right: the pixels a phone covers at its edges (a\n"
+     "notch, a home bar); the HUD and the menus stay clear of them",
+     [](CommandLine& cl, const std::string& v, std::string& error) {
+       int values[4] = {};
+       std::size_t start = 0;
+       for (int i = 0; i < 4; ++i) {
+         const std::size_t end = i < 3 ? v.find(',', start) : v.size();
+         if (end == std::string::npos || !parseNumber(v.substr(start, end - start), values[i]) ||
+             values[i] < 0) {
+           error = "--safe-area needs four pixel counts, top,bottom,left,right, got \"" + v + "\"";
+           return false;
+         }
+         start = end + 1;
+       }
+       cl.safeTop = values[0];
+       cl.safeBottom = values[1];
+       cl.safeLeft = values[2];
+       cl.safeRight = values[3];
+       return true;
+     }},
     {"--verbose", "-v", nullptr,
      "also print the debug lines (each haptic pulse, services\n"
      "starting)",
@@ -240,8 +278,8 @@ std::string usage(const std::vector<std::string>& scenes) {
     }
   }
   text +=
-      "Without --headless the game opens a 540 x 960 window (under xvfb-run when there is no\n"
-      "display); Escape quits.\n";
+      "Without --headless the game opens a 540 x 960 window (or --window's size; under xvfb-run\n"
+      "when there is no display); Escape quits.\n";
   if (!scenes.empty()) text += "Scenes for --scene:\n" + wrapped(scenes, "  ");
   return text;
 }

@@ -22,6 +22,9 @@ struct CommandLine {
   std::string contentDir;  ///< empty: look beside the executable
   std::string report;      ///< JSON report file, empty for none
   std::string screenshot;
+  bool gles = false;  ///< draw through an OpenGL ES 3.0 context, as a phone does
+  int windowWidth = 540, windowHeight = 960;  ///< the window's size in screen coordinates
+  int safeTop = 0, safeBottom = 0, safeLeft = 0, safeRight = 0;  ///< pixels the system covers
   std::string audioDump;  ///< WAV file of what the run would have sounded like, empty for none
   std::string input;      ///< an input type's own name ("Tactical"), empty for none
   std::string record;     ///< replay file written with the run's pointer, empty for none

@@ -6,6 +6,10 @@
 #include "engine/core/application.hpp"
 
 namespace app {
+namespace {
+// How often a sleeping loop looks for the events that wake it.
+constexpr std::chrono::milliseconds kAsleepPoll{50};
+}  // namespace
 
 long runFrames(engine::Application& application, const FrameLoop& loop, const FrameHooks& hooks) {
   using Clock = std::chrono::steady_clock;
@@ -15,8 +19,14 @@ long runFrames(engine::Application& application, const FrameLoop& loop, const Fr
   auto last = Clock::now();
   long frame = 0;
   for (; (!loop.frames || frame < *loop.frames) && running(); ++frame) {
-    const auto start = Clock::now();
+    auto start = Clock::now();
     if (loop.pump) loop.pump();
+    while (loop.asleep && loop.asleep() && !application.quitRequested()) {
+      std::this_thread::sleep_for(kAsleepPoll);
+      if (loop.pump) loop.pump();
+      // The time asleep is no frame's: the next one starts from waking.
+      start = last = Clock::now();
+    }
     if (hooks.before) hooks.before();
     application.step(loop.realTime ? std::chrono::duration<double>(start - last).count() : loop.dt);
     if (hooks.after) hooks.after();

@@ -26,6 +26,9 @@ struct FrameLoop {
   /// something else paces the frames (the swap waits for the display).
   double frameCap = 0;
   std::function<void()> pump;  ///< before each frame and its hooks: the window's events
+  /// True while nothing can be seen (the window minimised, the app in the background): no frame
+  /// runs and nothing is drawn; the events are still pumped, a few times a second.
+  std::function<bool()> asleep;
 };
 
 /// Runs frames until the application quits, `hooks.done` says so or `loop.frames` have run.

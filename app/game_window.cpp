@@ -4,6 +4,7 @@
 
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/platform/gl_backend.hpp"
 #include "engine/platform/sdl_events.hpp"
 #include "engine/platform/sdl_window.hpp"
@@ -27,6 +28,13 @@ int runWindowed(engine::Application& application, const CommandLine& cl, const F
   const bool screenshot = !cl.screenshot.empty();
   engine::platform::WindowConfig config;
   config.visible = !screenshot;
+  config.gles = cl.gles;
+  config.width = cl.windowWidth;
+  config.height = cl.windowHeight;
+  // The view fills the window whatever its shape: the camera shows more of the world, never
+  // less, and no bars are drawn.
+  config.viewAspect = 0;
+  engine::Screen::setSafeArea({cl.safeTop, cl.safeBottom, cl.safeLeft, cl.safeRight});
   std::string error;
   auto window = engine::platform::SdlWindow::open(config, error);
   auto& renderer = application.subsystem<engine::render::RenderSystem>();
@@ -54,6 +62,8 @@ int runWindowed(engine::Application& application, const CommandLine& cl, const F
   }
   loop.frames = cl.frames;
   loop.realTime = true;
+  // Away and out of sight, the game neither runs nor draws (a phone has no surface to draw on).
+  loop.asleep = [&] { return application.inBackground() && window->minimised(); };
   loop.frameCap = window->vsync() ? 0 : kFrameCap;
   runFrames(application, loop, hooks);
   renderer.releaseBackend();

@@ -61,6 +61,7 @@ class Audio final : public Subsystem {
 
   /// Each frame: the clock's rate reaches the effects, real time reaches the device.
   void onTweens(float dt, float unscaledDt) override;
+  void onBackground(bool away) override { setBackground(away); }
 
  private:
   void retain(const std::shared_ptr<const Clip>& clip);

@@ -89,6 +89,11 @@ void Application::tick(std::vector<Component*> Scene::*list, void (Component::*h
 }
 
 void Application::step(double realSeconds) {
+  // The loop measured the whole absence: the game must not live through it at once.
+  if (returning_ && !inBackground_) {
+    realSeconds = std::min(realSeconds, kReturnFrameSeconds);
+    returning_ = false;
+  }
   inFrame_ = true;
   eachSubsystem([](Subsystem& s) { s.onInput(); });          // 1
   time_.beginFrame(realSeconds);                             // 2
@@ -193,6 +198,15 @@ void Application::sweepDestroyed() {
 
 void Application::notifySceneUnloading(Scene& scene) {
   eachSubsystem([&](Subsystem& s) { s.onSceneUnloading(scene); });
+}
+
+void Application::setInBackground(bool away) {
+  if (away == inBackground_) return;
+  inBackground_ = away;
+  if (away) ++backgroundEntries_;
+  returning_ = true;
+  time_.setHeld(away);
+  eachSubsystem([&](Subsystem& s) { s.onBackground(away); });
 }
 
 void Application::notifyLayerChanged(SceneObject& object, int oldLayer) {

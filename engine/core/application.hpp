@@ -93,6 +93,18 @@ class Application {
   void claimBackKey(bool claimed) { backKeyClaimed_ = claimed; }
   bool backKeyClaimed() const { return backKeyClaimed_; }
 
+  /// The platform says the app went away (to the background, minimised, out of focus) or came
+  /// back. Away, the game clock is held and the subsystems hear of it (the pointer is let go
+  /// without a release, sound falls silent, the saves reach the disk); the first frame back
+  /// lasts one nominal frame at most, however long the app was away. Repeats are ignored.
+  void setInBackground(bool away);
+  bool inBackground() const { return inBackground_; }
+  /// How many times the app went away since start: a screen that must react (the pause panel)
+  /// compares it with the count it saw, so that even an absence between two frames is seen.
+  std::uint64_t backgroundEntries() const { return backgroundEntries_; }
+  /// The longest the first frame after coming back may last, in seconds.
+  static constexpr double kReturnFrameSeconds = 1.0 / 60.0;
+
   /// Queues `onStart` for a component enabled for the first time.
   void queueStart(Component& component);
   /// Lets the subsystems drop what they hold of a scene about to be torn down.
@@ -125,6 +137,9 @@ class Application {
   bool inFrame_ = false;
   bool quitRequested_ = false;
   bool backKeyClaimed_ = false;
+  bool inBackground_ = false;
+  bool returning_ = false;
+  std::uint64_t backgroundEntries_ = 0;
   Application* previous_ = nullptr;
 };
 

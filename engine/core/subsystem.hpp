@@ -82,6 +82,9 @@ class Subsystem {
   virtual void onSceneUnloading(Scene&) {}
   /// Called when a scene object moves to another layer (physics refilters its contacts).
   virtual void onLayerChanged(SceneObject& /*object*/, int /*oldLayer*/) {}
+  /// Called when the app goes away (true: sent to the background, minimised, or its window lost
+  /// the focus) and when it comes back (false).
+  virtual void onBackground(bool /*away*/) {}
 
  private:
   Application& app_;

@@ -24,7 +24,7 @@ void Time::beginFrame(double realSeconds) {
   ++frameCount_;
   realtime_ += realSeconds;
   unscaledDeltaTime_ = static_cast<float>(std::min<double>(realSeconds, kMaximumDeltaTime));
-  deltaTime_ = paused_ ? 0.f : unscaledDeltaTime_ * timeScale_;
+  deltaTime_ = paused_ || held_ ? 0.f : unscaledDeltaTime_ * timeScale_;
   unscaledTime_ += unscaledDeltaTime_;
   time_ += deltaTime_;
   physicsAccumulator_ += deltaTime_;

@@ -20,6 +20,10 @@ class Time {
   /// scale (freezes, slow motion) keep their say for when it resumes. Unscaled time goes on.
   bool paused() const { return paused_; }
   void setPaused(bool paused) { paused_ = paused; }
+  /// Held while the app is away (in the background, or its window without the focus): no game
+  /// time runs, apart from the pause the game itself sets or lifts.
+  bool held() const { return held_; }
+  void setHeld(bool held) { held_ = held; }
 
   /// Scaled seconds of this frame; inside a physics tick, the fixed step.
   float deltaTime() const { return inPhysicsStep_ ? fixedDeltaTime_ : deltaTime_; }
@@ -61,6 +65,7 @@ class Time {
   std::uint64_t physicsSteps_ = 0;
   bool inPhysicsStep_ = false;
   bool paused_ = false;
+  bool held_ = false;
 };
 
 }  // namespace engine

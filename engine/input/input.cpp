@@ -65,6 +65,11 @@ void Input::handleEvent(const InputEvent& e) {
       if (owner_ != Owner::Touch || e.finger != finger_) break;
       pending_.push_back({Event::Move, e.position});
       break;
+    case Kind::TouchCancel:
+      if (owner_ != Owner::Touch || e.finger != finger_) break;
+      owner_ = Owner::None;
+      pending_.push_back({Event::Cancel, position_});
+      break;
     case Kind::KeyDown:
       pending_.push_back({Event::KeyDown, {}, e.key});
       break;
@@ -73,11 +78,15 @@ void Input::handleEvent(const InputEvent& e) {
       break;
     case Kind::FocusLost:
       // The release of a press that began before the window lost focus never comes: let go now.
-      if (owner_ != Owner::None) pending_.push_back({Event::Up, position_});
+      if (owner_ != Owner::None) pending_.push_back({Event::Cancel, position_});
       owner_ = Owner::None;
       for (KeyCode k : keysHeld_) pending_.push_back({Event::KeyUp, {}, k});
       break;
   }
+}
+
+void Input::onBackground(bool away) {
+  if (away) handleEvent(InputEvent{InputEvent::Kind::FocusLost});
 }
 
 // --- The frame -------------------------------------------------------------------------------
@@ -88,18 +97,20 @@ void Input::onInput() {
   if (script_) {
     // The script owns the pointer; keys still come from both.
     std::erase_if(events, [](const Event& e) {
-      return e.kind == Event::Down || e.kind == Event::Up || e.kind == Event::Move;
+      return e.kind == Event::Down || e.kind == Event::Up || e.kind == Event::Cancel ||
+             e.kind == Event::Move;
     });
     scriptEvents(events);
     drivenEvents_.clear();
   } else if (driven_ || !drivenEvents_.empty()) {
     std::erase_if(events, [](const Event& e) {
-      return e.kind == Event::Down || e.kind == Event::Up || e.kind == Event::Move;
+      return e.kind == Event::Down || e.kind == Event::Up || e.kind == Event::Cancel ||
+             e.kind == Event::Move;
     });
     events.insert(events.end(), drivenEvents_.begin(), drivenEvents_.end());
     drivenEvents_.clear();
   }
-  down_ = up_ = false;
+  down_ = up_ = cancelled_ = false;
   keysDown_.clear();
   keysUp_.clear();
   for (const Event& e : events) {
@@ -109,6 +120,7 @@ void Input::onInput() {
         if (!held_) {
           held_ = true;
           down_ = true;
+          pressPosition_ = e.position;
         }
         break;
       case Event::Up:
@@ -116,6 +128,12 @@ void Input::onInput() {
         if (held_) {
           held_ = false;
           up_ = true;
+        }
+        break;
+      case Event::Cancel:
+        if (held_) {
+          held_ = false;
+          up_ = cancelled_ = true;
         }
         break;
       case Event::Move:
@@ -219,7 +237,7 @@ void Input::scriptEvents(std::vector<Event>& out) {
       glideFromAt_ = key.at;
     }
     if (key.press) {
-      out.push_back({*key.press ? Event::Down : Event::Up, position});
+      out.push_back({*key.press ? Event::Down : key.cancel ? Event::Cancel : Event::Up, position});
       moved = false;
     }
     if (key.keyDown) out.push_back({Event::KeyDown, {}, *key.keyDown});
@@ -266,8 +284,10 @@ void Input::record(const std::vector<Event>& events) {
     switch (e.kind) {
       case Event::Down:
       case Event::Up:
+      case Event::Cancel:
         key.position = e.position;
         key.press = e.kind == Event::Down;
+        key.cancel = e.kind == Event::Cancel;
         break;
       case Event::Move:
         if (recordedAny_ && e.position == recordedPosition_) continue;

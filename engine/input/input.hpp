@@ -25,10 +25,11 @@ class SceneObject;
 /// that goes down and up between two frames shows both edges in one frame, with held false.
 ///
 /// Sources: the platform's events handed to `handleEvent` by the window's event pump (the left
-/// mouse button, or the first touch; a touch that starts while the mouse button is down is
-/// ignored, and so is a mouse press during a touch), a script (`play`), which takes the pointer
-/// over while it runs, or a program that drives it frame by frame (`drivePointer`, the bot). The
-/// recorder writes down what each frame's pointer and keys did, as a script.
+/// mouse button, or the first touch until it lifts; other fingers, a touch that starts while the
+/// mouse button is down and a mouse press or move during a touch are ignored), a script (`play`),
+/// which takes the pointer over while it runs, or a program that drives it frame by frame
+/// (`drivePointer`, the bot). The recorder writes down what each frame's pointer and keys did, as a
+/// script.
 ///
 /// Pointer events: in the pointer step of the frame, when the pointer goes down over a 2D
 /// collider (through the main camera onto the playfield) or a 3D collider (along the ray),
@@ -45,8 +46,15 @@ class Input final : public Subsystem {
   bool pointerDown() const { return down_; }
   bool pointerHeld() const { return held_; }
   bool pointerUp() const { return up_; }
+  /// The pointer went up this frame because the system took it away (a cancelled touch, the
+  /// focus lost, the app sent away), not because the player let go: `pointerUp` is true too, so
+  /// that presses end, but nothing should act on the release (no dash, no click).
+  bool pointerCancelled() const { return cancelled_; }
   /// Pixels of the view, origin at the bottom left.
   Vec2 pointerPosition() const { return position_; }
+  /// Where the last press went down (in this frame, for `pointerDown`): a press, drag and
+  /// release that all came between two frames still tell where the drag began.
+  Vec2 pointerPressPosition() const { return pressPosition_; }
   /// Where the pointer's ray through `camera` (the main camera when null) meets the playfield
   /// z = 0; (0, 0) when there is no camera or the ray misses the playfield.
   Vec2 pointerWorldPosition(const Camera* camera = nullptr) const;
@@ -83,10 +91,11 @@ class Input final : public Subsystem {
 
   void onInput() override;
   void onPointerEvents() override;
+  void onBackground(bool away) override;
 
  private:
   struct Event {
-    enum Kind : std::uint8_t { Down, Up, Move, KeyDown, KeyUp } kind;
+    enum Kind : std::uint8_t { Down, Up, Cancel, Move, KeyDown, KeyUp } kind;
     Vec2 position;
     KeyCode key = 0;
   };
@@ -99,8 +108,8 @@ class Input final : public Subsystem {
   SceneObject* pick() const;
 
   // This frame.
-  bool down_ = false, held_ = false, up_ = false;
-  Vec2 position_;
+  bool down_ = false, held_ = false, up_ = false, cancelled_ = false;
+  Vec2 position_, pressPosition_;
   std::unordered_set<KeyCode> keysHeld_, keysDown_, keysUp_;
 
   // Platform source.

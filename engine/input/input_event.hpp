@@ -21,9 +21,10 @@ struct InputEvent {
     TouchDown,  ///< `finger` touched the screen at `position`
     TouchUp,
     TouchMove,
-    KeyDown,  ///< `key` went down; the platform sends no auto-repeats
+    TouchCancel,  ///< the system took `finger` away: it ends the touch without a release
+    KeyDown,      ///< `key` went down; the platform sends no auto-repeats
     KeyUp,
-    FocusLost,  ///< the window lost the focus: whatever is held is let go
+    FocusLost,  ///< the window lost the focus: whatever is held is let go, the pointer cancelled
   };
 
   InputEvent() = default;

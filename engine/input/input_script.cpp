@@ -53,6 +53,14 @@ InputScript& InputScript::release(double at) {
   return add(k);
 }
 
+InputScript& InputScript::cancel(double at) {
+  Key k;
+  k.at = at;
+  k.press = false;
+  k.cancel = true;
+  return add(k);
+}
+
 InputScript& InputScript::keyDown(double at, std::int32_t key) {
   Key k;
   k.at = at;
@@ -168,10 +176,10 @@ std::optional<InputScript> InputScript::read(const nlohmann::json& doc, ReadCont
         const std::size_t before = ctx.errorCount();
         FieldCodec<Vec2>::read(p, v, ctx);
         if (ctx.errorCount() == before) key.position = p;
-      } else if (it.key() == "world" || it.key() == "glide") {
+      } else if (it.key() == "world" || it.key() == "glide" || it.key() == "cancel") {
         bool b = false;
         FieldCodec<bool>::read(b, v, ctx);
-        (it.key() == "world" ? key.world : key.glide) = b;
+        (it.key() == "world" ? key.world : it.key() == "glide" ? key.glide : key.cancel) = b;
       } else if (it.key() == "press") {
         bool b = false;
         const std::size_t before = ctx.errorCount();
@@ -185,6 +193,7 @@ std::optional<InputScript> InputScript::read(const nlohmann::json& doc, ReadCont
       }
     }
     if (key.glide && !key.position) ctx.error("a gliding key needs a \"position\"");
+    if (key.cancel && key.press != false) ctx.error("\"cancel\" goes with \"press\": false");
     script.keys_.push_back(key);
   }
   if (ctx.errorCount() != errorsBefore) return std::nullopt;
@@ -218,6 +227,7 @@ nlohmann::json InputScript::toJson() const {
     if (k.world) j["world"] = true;
     if (k.glide) j["glide"] = true;
     if (k.press) j["press"] = *k.press;
+    if (k.cancel) j["cancel"] = true;
     if (k.keyDown) j["keyDown"] = keyName(*k.keyDown);
     if (k.keyUp) j["keyUp"] = keyName(*k.keyUp);
     keys.push_back(std::move(j));

@@ -29,6 +29,7 @@ class InputScript {
     bool world = false;            ///< `position` is a playfield point (through the main camera)
     bool glide = false;            ///< move in a straight line from the previous position key
     std::optional<bool> press;     ///< the primary pointer goes down (true) or up (false)
+    bool cancel = false;           ///< with `press` false: taken away by the system, no release
     std::optional<std::int32_t> keyDown, keyUp;  ///< key codes (see `KeyCode`)
   };
 
@@ -46,6 +47,8 @@ class InputScript {
   /// Glides from the previous position to `position`, arriving at `at`.
   InputScript& dragTo(double at, Vec2 position, bool world = false);
   InputScript& release(double at);
+  /// The system takes the pointer away (a cancelled touch): it goes up, but nothing is released.
+  InputScript& cancel(double at);
   InputScript& keyDown(double at, std::int32_t key);
   InputScript& keyUp(double at, std::int32_t key);
 

@@ -23,8 +23,15 @@ namespace {
 
 // [SECTION] shaders --------------------------------------------------------------------------
 
-constexpr const char* kMeshVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+// One set of shaders for both kinds of context; only the first lines differ. OpenGL ES wants the
+// precision said, and its samplers would default to low precision (the text's distances need
+// more).
+constexpr const char* kDesktopHeader = "#version 330 core\n";
+constexpr const char* kEsHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+    "precision highp sampler2D;\n";
+
+constexpr const char* kMeshVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uMvp;
 uniform mat3 uNormal;
@@ -38,8 +45,7 @@ void main() {
 
 // One light from above the playfield, towards the camera and a little top-left, over a strong
 // ambient: shapes read clearly without dark sides.
-constexpr const char* kMeshFs = R"(#version 330 core
-in vec3 vNormal;
+constexpr const char* kMeshFs = R"(in vec3 vNormal;
 in vec3 vLocal;
 uniform vec4 uColor;
 uniform int uShader;
@@ -56,8 +62,7 @@ void main() {
   oColor = c;
 })";
 
-constexpr const char* kStripVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+constexpr const char* kStripVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in float aAlong;
 uniform mat4 uViewProjection;
@@ -69,8 +74,7 @@ void main() {
   vAlong = aAlong;
 })";
 
-constexpr const char* kStripFs = R"(#version 330 core
-in vec4 vColor;
+constexpr const char* kStripFs = R"(in vec4 vColor;
 in float vAlong;
 uniform vec4 uTint;
 uniform int uShader;
@@ -82,8 +86,7 @@ void main() {
   oColor = c;
 })";
 
-constexpr const char* kParticleVs = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+constexpr const char* kParticleVs = R"(layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec3 aCentre;
 layout(location = 2) in float aSize;
 layout(location = 3) in vec4 aColor;
@@ -102,8 +105,7 @@ void main() {
   vCorner = aCorner * 2.0;
 })";
 
-constexpr const char* kParticleFs = R"(#version 330 core
-in vec4 vColor;
+constexpr const char* kParticleFs = R"(in vec4 vColor;
 in vec2 vCorner;
 uniform int uShader;
 out vec4 oColor;
@@ -113,8 +115,7 @@ void main() {
   oColor = c;
 })";
 
-constexpr const char* kUiVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+constexpr const char* kUiVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uMatrix;
@@ -128,8 +129,7 @@ void main() {
 
 // Text: the atlas holds signed distances (0.5 on the outline, 16 steps of 1/255 per texel), so
 // glyphs stay sharp at any size and transform, and the outline is a second threshold.
-constexpr const char* kUiFs = R"(#version 330 core
-in vec2 vUv;
+constexpr const char* kUiFs = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform int uMode;
@@ -154,16 +154,14 @@ void main() {
   oColor = vec4(rgb, a);
 })";
 
-constexpr const char* kQuadVs = R"(#version 330 core
-out vec2 vUv;
+constexpr const char* kQuadVs = R"(out vec2 vUv;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
   vUv = p;
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 })";
 
-constexpr const char* kBrightFs = R"(#version 330 core
-in vec2 vUv;
+constexpr const char* kBrightFs = R"(in vec2 vUv;
 uniform sampler2D uScene;
 uniform float uThreshold;
 out vec4 oColor;
@@ -174,8 +172,7 @@ void main() {
   oColor = vec4(c * w, 1.0);
 })";
 
-constexpr const char* kBlurFs = R"(#version 330 core
-in vec2 vUv;
+constexpr const char* kBlurFs = R"(in vec2 vUv;
 uniform sampler2D uSource;
 uniform vec2 uStep;
 out vec4 oColor;
@@ -189,8 +186,7 @@ void main() {
   oColor = vec4(c, 1.0);
 })";
 
-constexpr const char* kPostFs = R"(#version 330 core
-in vec2 vUv;
+constexpr const char* kPostFs = R"(in vec2 vUv;
 uniform sampler2D uScene;
 uniform sampler2D uBloom;
 uniform float uLens;
@@ -237,9 +233,11 @@ void main() {
   oColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 })";
 
-GLuint compile(GLenum kind, const char* source, const char* name, std::string& error) {
+GLuint compile(const char* header, GLenum kind, const char* source, const char* name,
+               std::string& error) {
   GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* sources[] = {header, source};
+  glShaderSource(shader, 2, sources, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -254,10 +252,11 @@ GLuint compile(GLenum kind, const char* source, const char* name, std::string& e
   return shader;
 }
 
-GLuint link(const char* vs, const char* fs, const char* name, std::string& error) {
-  GLuint v = compile(GL_VERTEX_SHADER, vs, name, error);
+GLuint link(const char* header, const char* vs, const char* fs, const char* name,
+            std::string& error) {
+  GLuint v = compile(header, GL_VERTEX_SHADER, vs, name, error);
   if (!v) return 0;
-  GLuint f = compile(GL_FRAGMENT_SHADER, fs, name, error);
+  GLuint f = compile(header, GL_FRAGMENT_SHADER, fs, name, error);
   if (!f) {
     glDeleteShader(v);
     return 0;
@@ -353,7 +352,7 @@ struct GlBackend::State {
   bool errorReported = false;
 
   ~State();
-  bool createPrograms(std::string& error);
+  bool createPrograms(bool es, std::string& error);
   void createBuffers();
   void ensureTargets(int w, int h);
   void deleteTargets();
@@ -384,14 +383,15 @@ GlBackend::State::~State() {
     if (p->id) glDeleteProgram(p->id);
 }
 
-bool GlBackend::State::createPrograms(std::string& error) {
-  return (mesh.id = link(kMeshVs, kMeshFs, "mesh", error)) &&
-         (strip.id = link(kStripVs, kStripFs, "line", error)) &&
-         (particle.id = link(kParticleVs, kParticleFs, "particle", error)) &&
-         (ui.id = link(kUiVs, kUiFs, "widget", error)) &&
-         (bright.id = link(kQuadVs, kBrightFs, "bloom threshold", error)) &&
-         (blur.id = link(kQuadVs, kBlurFs, "bloom blur", error)) &&
-         (post.id = link(kQuadVs, kPostFs, "post-processing", error));
+bool GlBackend::State::createPrograms(bool es, std::string& error) {
+  const char* header = es ? kEsHeader : kDesktopHeader;
+  return (mesh.id = link(header, kMeshVs, kMeshFs, "mesh", error)) &&
+         (strip.id = link(header, kStripVs, kStripFs, "line", error)) &&
+         (particle.id = link(header, kParticleVs, kParticleFs, "particle", error)) &&
+         (ui.id = link(header, kUiVs, kUiFs, "widget", error)) &&
+         (bright.id = link(header, kQuadVs, kBrightFs, "bloom threshold", error)) &&
+         (blur.id = link(header, kQuadVs, kBlurFs, "bloom blur", error)) &&
+         (post.id = link(header, kQuadVs, kPostFs, "post-processing", error));
 }
 
 void GlBackend::State::createBuffers() {
@@ -842,13 +842,15 @@ GlBackend::GlBackend(SdlWindow& window) : s_(std::make_unique<State>()) {
 GlBackend::~GlBackend() = default;
 
 std::unique_ptr<GlBackend> GlBackend::create(SdlWindow& window, std::string& error) {
-  if (epoxy_gl_version() < 33) {
-    error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) +
-            "." + std::to_string(epoxy_gl_version() % 10);
+  const bool es = !epoxy_is_desktop_gl();
+  const int version = epoxy_gl_version();
+  if (version < (es ? 30 : 33)) {
+    error = std::string(es ? "OpenGL ES 3.0" : "OpenGL 3.3") + " is needed, the context offers " +
+            std::to_string(version / 10) + "." + std::to_string(version % 10);
     return nullptr;
   }
   std::unique_ptr<GlBackend> backend(new GlBackend(window));
-  if (!backend->s_->createPrograms(error)) return nullptr;
+  if (!backend->s_->createPrograms(es, error)) return nullptr;
   backend->s_->createBuffers();
   return backend;
 }
@@ -867,6 +869,8 @@ bool useWindow(RenderSystem& renderer, SdlWindow& window) {
     Log::error("renderer: " + error + "; nothing will be drawn");
     return false;
   }
+  if (const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION)))
+    Log::debug(std::string("renderer: ") + version);
   renderer.setBackend(std::move(gl));
   return true;
 }

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "engine/audio/audio.hpp"
 #include "engine/core/application.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/sdl_window.hpp"
@@ -93,18 +92,18 @@ void dispatchEvent(Application& app, const SDL_Event& e, const WindowGeometry& g
       if (widgets) widgets->typeText(e.text.text);
       break;
     case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+          e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        app.setInBackground(true);
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+               e.window.event == SDL_WINDOWEVENT_RESTORED)
+        app.setInBackground(false);
+      break;
     case SDL_APP_WILLENTERBACKGROUND:
+      app.setInBackground(true);
+      break;
     case SDL_APP_DIDENTERFOREGROUND:
-      // The game is silent while it is not in front.
-      if (auto* audio = app.findSubsystem<audio::Audio>()) {
-        const Uint8 w = e.type == SDL_WINDOWEVENT ? e.window.event : 0;
-        if (e.type == SDL_APP_WILLENTERBACKGROUND || w == SDL_WINDOWEVENT_FOCUS_LOST ||
-            w == SDL_WINDOWEVENT_MINIMIZED)
-          audio->setBackground(true);
-        else if (e.type == SDL_APP_DIDENTERFOREGROUND || w == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                 w == SDL_WINDOWEVENT_RESTORED)
-          audio->setBackground(false);
-      }
+      app.setInBackground(false);
       break;
     default:
       break;

@@ -24,7 +24,9 @@ std::optional<InputEvent> toInputEvent(const SDL_Event& event, const WindowGeome
 
 /// Hands one event to the application: the pointer and keys go to `Input`; closing the window
 /// quits; Escape is the back key (it quits unless the game claims it, and ends the edit of a
-/// focused field instead); Backspace, Return and typed text go to the focused field.
+/// focused field instead); Backspace, Return and typed text go to the focused field. Going away
+/// (the app to the background, the window minimised or out of focus) and coming back reach
+/// `Application::setInBackground`.
 void dispatchEvent(Application& app, const SDL_Event& event, const WindowGeometry& geometry);
 
 /// Dispatches every event SDL has queued for `window`. Call it once before each frame.

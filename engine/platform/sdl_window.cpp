@@ -12,6 +12,7 @@ PixelRect WindowGeometry::letterbox(int dw, int dh, float aspect) {
   dw = std::max(dw, 1);
   dh = std::max(dh, 1);
   PixelRect r;
+  if (!(aspect > 0)) return {0, 0, dw, dh};
   if (static_cast<float>(dw) / static_cast<float>(dh) > aspect) {
     r.height = dh;
     r.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(dh) * aspect)));
@@ -59,13 +60,16 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
   }
   std::unique_ptr<SdlWindow> w(new SdlWindow());
   w->ownsVideo_ = true;
-  w->viewAspect_ =
-      config.viewAspect > 0 && std::isfinite(config.viewAspect) ? config.viewAspect : 9.f / 16.f;
+  w->viewAspect_ = config.viewAspect == 0                                      ? 0
+                   : config.viewAspect > 0 && std::isfinite(config.viewAspect) ? config.viewAspect
+                                                                               : 9.f / 16.f;
   if (const char* driver = SDL_GetCurrentVideoDriver()) w->driver_ = driver;
 
+  w->gles_ = config.gles;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, config.gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      config.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the world pass has its own depth buffer
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -80,7 +84,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
   }
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
-    error = std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError();
+    error = std::string(config.gles ? "cannot make an OpenGL ES 3.0 context: "
+                                    : "cannot make an OpenGL 3.3 core context: ") +
+            SDL_GetError();
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
@@ -131,6 +137,10 @@ WindowGeometry SdlWindow::geometry() const {
   g.drawableHeight = drawableHeight();
   g.view = WindowGeometry::letterbox(g.drawableWidth, g.drawableHeight, viewAspect_);
   return g;
+}
+
+bool SdlWindow::minimised() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
 void SdlWindow::swap() {

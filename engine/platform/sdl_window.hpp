@@ -1,4 +1,5 @@
-/// The game's window and its OpenGL 3.3 core context (SDL2); hidden for offscreen rendering.
+/// The game's window and its OpenGL 3.3 core or OpenGL ES 3.0 context (SDL2); hidden for
+/// offscreen rendering.
 #pragma once
 
 #include <memory>
@@ -17,7 +18,9 @@ struct WindowConfig {
   bool resizable = true;
   bool visible = true;  ///< false: a hidden window, for screenshots and tests
   bool vsync = true;
-  float viewAspect = 9.f / 16.f;  ///< the game view's width over height, kept by letterboxing
+  bool gles = false;  ///< an OpenGL ES 3.0 context instead of a desktop 3.3 core one
+  /// The game view's width over height, kept by letterboxing; 0: the view is the whole window.
+  float viewAspect = 9.f / 16.f;
 };
 
 /// A rectangle of pixels, origin at the bottom left.
@@ -31,7 +34,8 @@ struct WindowGeometry {
   int drawableWidth = 1, drawableHeight = 1;  ///< pixels (more on high-density displays)
   PixelRect view;                             ///< the game view inside the drawable
 
-  /// The largest rectangle of `aspect` (width over height) centred in the drawable.
+  /// The largest rectangle of `aspect` (width over height) centred in the drawable; the whole
+  /// drawable for an aspect of 0.
   static PixelRect letterbox(int drawableWidth, int drawableHeight, float aspect);
   /// Maps a point of the window (screen coordinates, origin at the top left) to pixels of the
   /// view (origin at the bottom left); points over the bars map outside the view.
@@ -42,7 +46,7 @@ class SdlWindow {
  public:
   /// Opens the window and makes its context current. When no display is there and
   /// SDL_VIDEODRIVER is unset, a hidden window falls back to SDL's offscreen (EGL) driver.
-  /// Null, with `error` saying why, when no GL 3.3 context can be made.
+  /// Null, with `error` saying why, when no such context can be made.
   static std::unique_ptr<SdlWindow> open(const WindowConfig& config, std::string& error);
   /// True when SDL can reach a display (X11 or Wayland), without opening anything.
   static bool displayAvailable();
@@ -56,6 +60,8 @@ class SdlWindow {
   SDL_Window* sdlWindow() const { return window_; }
   /// The SDL video driver in use ("x11", "offscreen", ...).
   const std::string& driver() const { return driver_; }
+  /// True for an OpenGL ES context.
+  bool gles() const { return gles_; }
   /// Whether the swap waits for the display's refresh.
   bool vsync() const { return vsync_; }
   /// The drawable size in pixels (may differ from the window size on high-density displays).
@@ -69,6 +75,10 @@ class SdlWindow {
   /// The sizes and the view as they are now.
   WindowGeometry geometry() const;
 
+  /// True while the window is minimised or hidden by the system (a phone's app in the
+  /// background); a window made hidden on purpose (offscreen) does not count.
+  bool minimised() const;
+
   /// Shows the frame just drawn.
   void swap();
 
@@ -79,6 +89,7 @@ class SdlWindow {
   std::string driver_;
   float viewAspect_ = 9.f / 16.f;
   bool vsync_ = false;
+  bool gles_ = false;
   bool ownsVideo_ = false;
 };
 

@@ -30,4 +30,8 @@ Preferences::Preferences(Application& app)
 
 Preferences::~Preferences() = default;
 
+void Preferences::onBackground(bool away) {
+  if (away) database_->checkpoint();
+}
+
 }  // namespace engine

@@ -30,6 +30,9 @@ class Preferences final : public Subsystem {
   /// obscured store is read-only. The game says so to the player.
   bool isReadOnly() const { return !database_->persistent() || obscured_->isReadOnly(); }
 
+  /// Sent away, the app may be killed without another word: everything goes into the file.
+  void onBackground(bool away) override;
+
  private:
   std::string dataDir_;
   std::unique_ptr<PrefsDatabase> database_;

@@ -275,6 +275,14 @@ bool PrefsDatabase::erase(Table table, std::string_view key) {
   return run(statement, "delete key " + detail::quoteKey(key));
 }
 
+bool PrefsDatabase::checkpoint() {
+  if (!persistent_ || !db_) return true;
+  if (sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) == SQLITE_OK)
+    return true;
+  Log::error(file_ + ": cannot write the saves into the file (" + sqlite3_errmsg(db_) + ")");
+  return false;
+}
+
 bool PrefsDatabase::clear(Table table) {
   return table == Table::Plain ? run(clearPlain_, "delete every key")
                                : run(clearObscured_, "delete every obscured key");

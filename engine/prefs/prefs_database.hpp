@@ -62,6 +62,10 @@ class PrefsDatabase {
   bool erase(Table table, std::string_view key);
   /// Deletes every entry of `table`.
   bool clear(Table table);
+  /// Folds the write-ahead log into the file itself and empties it, so that the file alone holds
+  /// every entry and report (the reports are written without waiting for the disk). False (after
+  /// an error line naming the file) when SQLite refuses; true in memory.
+  bool checkpoint();
 
   /// True when `key` may be stored: at most `kMaxKeyBytes` bytes and no NUL byte. Otherwise logs
   /// one error line ("<file>: key ...: why; refused") and returns false.

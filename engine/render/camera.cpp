@@ -114,6 +114,12 @@ float Camera::safeFar() const {
                                                                           : n + 1000.f;
 }
 
+float Camera::halfHeight() const {
+  const float fit = std::max(1.f, kDesignAspect / aspect());
+  return fit *
+         (orthographic ? safeOrthographicSize() : std::tan(safeFieldOfView() * 0.5f * kDegToRad));
+}
+
 Camera::Frame Camera::frame() const {
   const Transform& t = transform();
   const Quat q = t.rotation();
@@ -125,10 +131,10 @@ Ray Camera::viewportPointToRay(Vec3 viewport) const {
   const float nx = viewport.x * 2 - 1, ny = viewport.y * 2 - 1;
   const float n = safeNear();
   if (orthographic) {
-    const float h = safeOrthographicSize(), w = h * aspect();
+    const float h = halfHeight(), w = h * aspect();
     return Ray(f.position + f.right * (nx * w) + f.up * (ny * h) + f.forward * n, f.forward);
   }
-  const float tanHalf = std::tan(safeFieldOfView() * 0.5f * kDegToRad);
+  const float tanHalf = halfHeight();
   const Vec3 through = f.forward + f.right * (nx * tanHalf * aspect()) + f.up * (ny * tanHalf);
   // `through` has depth 1 along the forward; scaled by the near distance it lands on the plane.
   return Ray(f.position + through * n, through);
@@ -142,11 +148,7 @@ Vec3 Camera::viewportToWorldPoint(Vec3 viewport) const {
   const Frame f = frame();
   const float nx = viewport.x * 2 - 1, ny = viewport.y * 2 - 1, d = viewport.z;
   float halfH, halfW;
-  if (orthographic) {
-    halfH = safeOrthographicSize();
-  } else {
-    halfH = std::tan(safeFieldOfView() * 0.5f * kDegToRad) * d;
-  }
+  halfH = orthographic ? halfHeight() : halfHeight() * d;
   halfW = halfH * aspect();
   return f.position + f.right * (nx * halfW) + f.up * (ny * halfH) + f.forward * d;
 }
@@ -161,9 +163,9 @@ Vec3 Camera::worldToViewportPoint(Vec3 world) const {
   const float x = Vec3::dot(rel, f.right), y = Vec3::dot(rel, f.up), d = Vec3::dot(rel, f.forward);
   float halfH;
   if (orthographic) {
-    halfH = safeOrthographicSize();
+    halfH = halfHeight();
   } else {
-    halfH = std::tan(safeFieldOfView() * 0.5f * kDegToRad) * d;
+    halfH = halfHeight() * d;
     // A point on the camera's own plane has no place on the screen; keep it finite.
     if (std::abs(halfH) < 1e-12f) halfH = halfH < 0 ? -1e-12f : 1e-12f;
   }
@@ -210,14 +212,14 @@ Camera::Matrix Camera::projectionMatrix() const {
   const float n = safeNear(), fr = safeFar(), a = aspect();
   Matrix m{};
   if (orthographic) {
-    const float h = safeOrthographicSize();
+    const float h = halfHeight();
     m[0] = 1 / (h * a);
     m[5] = 1 / h;
     m[10] = -2 / (fr - n);
     m[14] = -(fr + n) / (fr - n);
     m[15] = 1;
   } else {
-    const float f = 1 / std::tan(safeFieldOfView() * 0.5f * kDegToRad);
+    const float f = 1 / halfHeight();
     m[0] = f / a;
     m[5] = f;
     m[10] = (fr + n) / (n - fr);

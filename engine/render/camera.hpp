@@ -45,6 +45,10 @@ class Camera : public Component {
   int pixelHeight() const;
   /// Width over height of the view.
   float aspect() const;
+  /// The narrowest view the game is made for (9:16): `orthographicSize` and `fieldOfView` are
+  /// the height seen at this shape or any wider one; a narrower (taller) view sees as much width
+  /// as this shape does and more height, so that the playfield is never cropped at the sides.
+  static constexpr float kDesignAspect = 9.f / 16.f;
 
   /// The ray from the near plane through a screen point (pixels; z is ignored).
   Ray screenPointToRay(Vec3 screen) const;
@@ -82,6 +86,9 @@ class Camera : public Component {
   float safeFieldOfView() const;
   float safeNear() const;
   float safeFar() const;
+  /// Half the height seen: at unit depth for a perspective camera, in world units for an
+  /// orthographic one; grown for views narrower than the design's.
+  float halfHeight() const;
 };
 
 }  // namespace engine

@@ -84,10 +84,13 @@ Rect Canvas::rootRect(const RectTransform* rt) const {
     const Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
   }
+  // The view less its safe-area insets: nothing laid out on a screen canvas goes under a notch.
   const float s = scaleFactor();
-  const float w = static_cast<float>(Screen::width()) / s,
-              h = static_cast<float>(Screen::height()) / s;
-  return {-w / 2, -h / 2, w, h};
+  const Screen::Insets in = Screen::safeArea();
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  return {(-w / 2 + static_cast<float>(in.left)) / s, (-h / 2 + static_cast<float>(in.bottom)) / s,
+          (w - static_cast<float>(in.left + in.right)) / s,
+          (h - static_cast<float>(in.top + in.bottom)) / s};
 }
 
 render::Mat4 Canvas::toTarget() const {

@@ -38,7 +38,8 @@ class Canvas final : public Component {
   /// View pixels per canvas unit (1 for world canvases, whose units are the transform's).
   float scaleFactor() const;
   /// The rectangle the canvas's children lay out in, in the canvas object's local space:
-  /// the whole view in canvas units, centred on the origin, for screen canvases; for world
+  /// the view less its safe-area insets (`Screen::safeArea`), in canvas units with the view's
+  /// centre at the origin, for screen canvases; for world
   /// canvases the object's own rectangle (`RectTransform::sizeDelta` around its pivot).
   Rect rootRect() const;
   /// The same, given the canvas object's rectangle component (or null: it has none).

@@ -391,7 +391,7 @@ void WidgetSystem::onPointerEvents() {
   const Input* input = app().findSubsystem<Input>();
   if (!input) return;
   const PointerState pointer{input->pointerPosition(), input->pointerDown(), input->pointerHeld(),
-                             input->pointerUp()};
+                             input->pointerUp(), input->pointerCancelled()};
   // Nothing to route while the pointer is up and nothing is pressed.
   if (!pointer.down && !pointer.held && !pointer.up && !pressed_) return;
   routePointer(pointer);
@@ -458,7 +458,11 @@ void WidgetSystem::routePointer(const PointerState& pointer) {
     }
     if (p != lastPosition_ && pressed->takesDrags()) pressed->onDrag(event(*pressed));
   }
-  if (pressed && pointer.up) {
+  if (pressed && pointer.up && pointer.cancelled) {
+    pressed_ = nullptr;
+    dragging_ = false;
+    pressed->onPressCancelled();
+  } else if (pressed && pointer.up) {
     const PointerEvent e = event(*pressed);
     const bool inside = isInside(*pressed, p);
     pressed_ = nullptr;

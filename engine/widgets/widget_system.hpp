@@ -28,9 +28,10 @@ class Widget;
 /// The primary pointer in one frame: view pixels (origin at the bottom left) and its edges.
 struct PointerState {
   Vec2 position;
-  bool down = false;  ///< went down this frame
-  bool held = false;  ///< is down
-  bool up = false;    ///< went up this frame
+  bool down = false;       ///< went down this frame
+  bool held = false;       ///< is down
+  bool up = false;         ///< went up this frame
+  bool cancelled = false;  ///< with `up`: the system took the pointer away; nothing is clicked
 };
 
 enum class EditKey : std::uint8_t { Backspace, Enter, Escape };

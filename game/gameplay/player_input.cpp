@@ -159,9 +159,12 @@ void PlayerInput::collided(EnemyController* enemy) {
 }
 
 Vec2 PlayerInput::getMousePosition() const {
+  return toPlayfield(app().subsystem<engine::Input>().pointerPosition());
+}
+
+Vec2 PlayerInput::toPlayfield(Vec2 screen) const {
   const engine::Camera* cam = engine::Camera::main();
   if (!cam) return {};
-  const Vec2 screen = app().subsystem<engine::Input>().pointerPosition();
   const auto hit = cam->screenPointToPlane(engine::Vec3{screen, 0});
   return hit ? hit->xy() : Vec2{};
 }
@@ -211,6 +214,8 @@ void PlayerInput::onFrameTick() {
   const bool pressed = input.pointerDown();
   const bool held = input.pointerHeld();
   const bool released = input.pointerUp();
+  // A touch the system took away (or the app sent to the background) ends the drag, no dash.
+  const bool cancelled = input.pointerCancelled();
   const float dt = app().time().deltaTime();
 
   // 1. The charge pose of an Action swipe.
@@ -253,16 +258,29 @@ void PlayerInput::onFrameTick() {
   // 6. One branch per frame, except for a tap that went down and up within one frame: it is
   // pressed and released here, or it would leave the drag open until the next touch.
   // A press that lands on a HUD button or slider belongs to that widget, not to the player.
+  // The drag starts where the finger went down, which is not where it is when the press, a
+  // drag and maybe the release all came within one frame.
+  const Vec2 at = pressed ? toPlayfield(input.pointerPressPosition()) : p;
   if (pressed && !pressedOnWidget() &&
-      (!inputOnlyOnPlayer || Vec2::distance(playerPos(), p) <= playerRadius)) {
-    pressBranch(p);
-    if (released) release(Vec2{});
+      (!inputOnlyOnPlayer || Vec2::distance(playerPos(), at) <= playerRadius)) {
+    pressBranch(at);
+    if (cancelled) {
+      cancelDrag();
+    } else if (released) {
+      Vec2 drag = p - at;
+      if (typeCurr_ == InputType::Tactical) drag = drag * tacticalDragMul;
+      if (type_ == InputType::Consecutive) drawPath(p, drag);
+      release(drag);
+    }
   } else if (held && inDrag_) {
     if (type_ == InputType::Consecutive) drawPath(p, D);
     if (typeCurr_ == InputType::Tactical) aimTactical(D);
     if (type_ == InputType::Action) swipeAction(p, D, M, dt);
   } else if (released && inDrag_) {
-    release(D);
+    if (cancelled)
+      cancelDrag();
+    else
+      release(D);
   }
 
   consecutiveProgress();
@@ -416,6 +434,15 @@ void PlayerInput::release(Vec2 D) {
   }
   if (type_ == InputType::Mixed && typeCurr_ == InputType::Action && controller)
     controller->dashMove(D.normalized(), moveSpeedMixedAction);
+}
+
+void PlayerInput::cancelDrag() {
+  inDrag_ = false;
+  if (preview) preview->hide();
+  setCharge(false);
+  if (visuals) visuals->stopShowingLine();
+  // A path drawn so far is dropped with the touch.
+  if (type_ == InputType::Consecutive) dragList_.clear();
 }
 
 void PlayerInput::consecutiveProgress() {

@@ -88,12 +88,16 @@ class PlayerInput final : public engine::Component {
 
  private:
   bool pressedOnWidget() const;
+  /// The playfield point under a view pixel (through the main camera).
+  engine::Vec2 toPlayfield(engine::Vec2 screen) const;
   void pressBranch(engine::Vec2 p);
   void drawPath(engine::Vec2 p, engine::Vec2 D);
   void followStroke(engine::Vec2 p, engine::Vec2 D);
   void aimTactical(engine::Vec2 D);
   void swipeAction(engine::Vec2 p, engine::Vec2 D, engine::Vec2 M, float dt);
   void release(engine::Vec2 D);
+  /// Ends the drag as if it never was: no dash, no path, no aim left on screen.
+  void cancelDrag();
   void consecutiveProgress();
   void resetTimeScale();
   void doConsecutiveInput(bool first);

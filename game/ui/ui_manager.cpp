@@ -106,6 +106,7 @@ void UIManager::onCreate() {
 }
 
 void UIManager::onStart() {
+  awaySeen_ = app().backgroundEntries();
   engine::SceneManager& scenes = app().scenes();
   input = scenes.findObjectOfType<PlayerInput>();
   hitStop = scenes.findObjectOfType<HitStop>();
@@ -130,6 +131,11 @@ void UIManager::onStart() {
 }
 
 void UIManager::onFrameTick() {
+  // Back from the background (or the focus), the player finds the level paused, not lost.
+  if (app().backgroundEntries() != awaySeen_) {
+    awaySeen_ = app().backgroundEntries();
+    pause();
+  }
   // The combo counts the slashes of one touch, from press to the next press.
   if (app().subsystem<engine::Input>().pointerDown()) comboCount_ = 0;
 }

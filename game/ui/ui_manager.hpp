@@ -145,6 +145,7 @@ class UIManager final : public engine::Component {
   int shownArmour_ = -2;  // -1: no boss in the room
   std::int32_t levelCoins_ = 0;
   std::int32_t wonCoins_ = 0;
+  std::uint64_t awaySeen_ = 0;  // the app's trips away this level has seen
   bool paused_ = false;
   bool lostShown_ = false;
   bool doubled_ = false;

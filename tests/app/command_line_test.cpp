@@ -39,6 +39,14 @@ TEST(CommandLine, BadCommandLinesAreRefusedNamingTheOption) {
       {{"--input", "Action", "--input", "fast"}, "got \"fast\""},
       {{"--scene"}, "--scene needs a value"},
       {{"--sceen", "arena"}, "unknown option \"--sceen\""},
+      {{"--window", "1080"}, "--window needs WIDTHxHEIGHT"},
+      {{"--window", "0x1920"}, "--window needs"},
+      {{"--window", "1080x-5"}, "--window needs"},
+      {{"--window", "1080x1920x3"}, "got \"1080x1920x3\""},
+      {{"--safe-area", "132,102,0"}, "--safe-area needs four pixel counts"},
+      {{"--safe-area", "132,102,0,0,0"}, "--safe-area needs"},
+      {{"--safe-area", "1,-2,0,0"}, "--safe-area needs"},
+      {{"--safe-area", "1,,0,0"}, "--safe-area needs"},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -70,6 +78,17 @@ TEST(CommandLine, GoodValuesAreKept) {
     ASSERT_TRUE(cl) << error;
     EXPECT_EQ(cl->input, name);
   }
+
+  cl = app::parseCommandLine({"--window", "1080x2520", "--safe-area", "132,102,4,5", "--gles"},
+                             error);
+  ASSERT_TRUE(cl) << error;
+  EXPECT_EQ(cl->windowWidth, 1080);
+  EXPECT_EQ(cl->windowHeight, 2520);
+  EXPECT_EQ(cl->safeTop, 132);
+  EXPECT_EQ(cl->safeBottom, 102);
+  EXPECT_EQ(cl->safeLeft, 4);
+  EXPECT_EQ(cl->safeRight, 5);
+  EXPECT_TRUE(cl->gles);
 
   cl = app::parseCommandLine({}, error);
   ASSERT_TRUE(cl);
@@ -103,8 +122,9 @@ TEST(CommandLine, HelpAndAnUnknownSceneListTheScenes) {
 TEST(CommandLine, EveryOptionIsInTheUsageTextAndParsesWithAValue) {
   // A value each kind of placeholder accepts.
   const std::map<std::string, std::string> values = {
-      {"N", "3"},         {"S", "0.5"},      {"NAME", "arena"}, {"DIR", "/tmp/x"},
-      {"FILE", "x.json"}, {"TYPE", "Mixed"}, {"LANG", "fr"},
+      {"N", "3"},        {"S", "0.5"},        {"NAME", "arena"},
+      {"DIR", "/tmp/x"}, {"FILE", "x.json"},  {"TYPE", "Mixed"},
+      {"LANG", "fr"},    {"WxH", "768x1024"}, {"PIXELS", "132,102,0,0"},
   };
   const std::string text = app::usage();
   for (const app::Option& option : app::options()) {

@@ -459,6 +459,38 @@ TEST(PlayerInputDisabled, SwitchedOffMidTouchLeavesNothingBehind) {
   }
 }
 
+TEST(PlayerInputCancelled, ATouchTheSystemTakesAwayEndsTheDragWithoutADash) {
+  // The same drag that would dash, ended by the system instead of the finger: mid-drag, or in
+  // the very frame it began.
+  struct Case {
+    const char* name;
+    Type type;
+    InputScript script;
+  };
+  const Case cases[] = {
+      {"Tactical", Type::Tactical,
+       InputScript().press(0, {1, 1}, true).moveTo(1, {1, 3}, true).cancel(5)},
+      {"MixedHeld", Type::Mixed,
+       InputScript().press(0, {1, 1}, true).moveTo(1, {1, 3}, true).cancel(25)},
+      {"MixedFlick", Type::Mixed, InputScript().press(0, {1, 1}, true).cancel(0)},
+      {"Consecutive", Type::Consecutive,
+       InputScript().press(0, {1, 1}, true).dragTo(10, {3, 1}, true).cancel(30)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerWorld w(c.type, {{"tacticalSlowMo", 0.25}});
+    w.play(c.script);
+    w.step(40);
+    EXPECT_FALSE(w.input->inDrag());
+    EXPECT_FALSE(w.controller->inSlash());
+    EXPECT_NEAR(w.velocity().length(), 0, kEps);
+    EXPECT_EQ(w.line->positionCount(), 0) << "the aim line";
+    EXPECT_FALSE(w.charging()) << "the charge pose";
+    EXPECT_FLOAT_EQ(w.timeScale(), 1) << "the aiming slow motion";
+    EXPECT_TRUE(w.input->dragList().empty()) << "the path";
+  }
+}
+
 TEST(PlayerInputDisabled, AWaitingHitStopKeepsItsFreeze) {
   PlayerWorld w(Type::Tactical, {{"tacticalSlowMo", 0.25}});
   w.play(InputScript().press(0, {1, 1}, true).moveTo(1, {1, 2}, true).release(60));

@@ -141,6 +141,35 @@ TEST_F(CameraTest, TheScreenSizeSetsAspectAndPixels) {
   EXPECT_EQ(camera.pixelHeight(), 1);
 }
 
+TEST_F(CameraTest, AViewNarrowerThanNineBySixteenSeesTheSameWidthAndMoreHeight) {
+  // The playfield is made for 9:16: at that shape or wider the authored size is the height seen;
+  // a taller phone keeps the 9:16 width instead of cropping it.
+  struct Case {
+    int width, height;
+    float halfWidth, halfHeight;  // seen at depth 10 (orthographic size 5, or 53.13 degrees)
+  };
+  const Case cases[] = {
+      {1080, 1920, 5 * 9.f / 16, 5},
+      {768, 1024, 3.75f, 5},                // a tablet: wider, same height
+      {1080, 2520, 5 * 9.f / 16, 6.5625f},  // 9:21: same width, taller
+      {1080, 2340, 5 * 9.f / 16, 6.09375f},
+  };
+  for (bool orthographic : {true, false}) {
+    Camera& camera = makeCamera(orthographic);
+    camera.fieldOfView = 53.130102f;  // tan(half) = 0.5: half the depth up and down
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << (orthographic ? "orthographic " : "perspective ")
+                                        << c.width << " x " << c.height);
+      engine::Screen::setSize(c.width, c.height);
+      const Vec3 corner = camera.viewportToWorldPoint({1, 1, 10});
+      EXPECT_NEAR(corner.x, c.halfWidth, 1e-3f);
+      EXPECT_NEAR(corner.y, c.halfHeight, 1e-3f);
+      // And the way back.
+      expectNear(camera.worldToViewportPoint(corner), {1, 1, 10});
+    }
+  }
+}
+
 TEST_F(CameraTest, MainIsTheFirstLiveCameraTaggedMainCamera) {
   EXPECT_EQ(Camera::main(), nullptr);
   engine::SceneObject& untagged = scene.createObject("Other");

@@ -43,7 +43,8 @@ engine::InputEvent key(Kind kind, engine::KeyCode code) {
   return e;
 }
 
-/// The pointer edges of one frame: "D" down, "H" held, "U" up, "-" nothing, and the position.
+/// The pointer edges of one frame: "D" down, "H" held, "U" up, "C" the up was a cancel, "-"
+/// nothing, and the position.
 struct Frame {
   std::string edges;
   Vec2 position;
@@ -64,6 +65,7 @@ class InputTest : public ::testing::Test {
     if (input.pointerDown()) edges += "D";
     if (input.pointerHeld()) edges += "H";
     if (input.pointerUp()) edges += "U";
+    if (input.pointerCancelled()) edges += "C";
     return {edges.empty() ? "-" : edges, input.pointerPosition()};
   }
   std::vector<std::string> edges(int frames) {
@@ -128,6 +130,21 @@ TEST_F(InputTest, TheFirstTouchLeadsAndTouchesDuringAMousePressAreIgnored) {
   EXPECT_EQ(frame().edges, "H");
   input.handleEvent(mouse(Kind::MouseUp, 10, 1910));
   EXPECT_EQ(frame().edges, "U");
+
+  // The system cancels a touch: it ends without a release; other fingers cancel nothing.
+  input.handleEvent(finger(Kind::TouchDown, 3, 100, 100));
+  EXPECT_EQ(frame().edges, "DH");
+  input.handleEvent(finger(Kind::TouchCancel, 4, 100, 100));
+  input.handleEvent(finger(Kind::TouchMove, 3, 300, 300));
+  EXPECT_EQ(frame(), (Frame{"H", {300, 300}}));
+  input.handleEvent(finger(Kind::TouchCancel, 3, 0, 0));
+  input.handleEvent(finger(Kind::TouchUp, 3, 0, 0));  // too late: the touch is gone
+  EXPECT_EQ(frame(), (Frame{"UC", {300, 300}}));
+  EXPECT_EQ(frame().edges, "-");
+  // A touch cancelled in the frame it began shows its press and its cancel.
+  input.handleEvent(finger(Kind::TouchDown, 5, 10, 10));
+  input.handleEvent(finger(Kind::TouchCancel, 5, 10, 10));
+  EXPECT_EQ(frame().edges, "DUC");
 }
 
 TEST_F(InputTest, LosingFocusLetsGoAndKeysHaveEdgesToo) {
@@ -140,7 +157,7 @@ TEST_F(InputTest, LosingFocusLetsGoAndKeysHaveEdgesToo) {
   EXPECT_FALSE(input.keyDown(' '));
   EXPECT_TRUE(input.key(' '));
   input.handleEvent(engine::InputEvent{Kind::FocusLost});
-  EXPECT_EQ(frame().edges, "U");
+  EXPECT_EQ(frame().edges, "UC");
   EXPECT_TRUE(input.keyUp(' '));
   EXPECT_FALSE(input.key(' '));
   // Nothing is held any more: a release that comes late changes nothing.
@@ -216,6 +233,8 @@ TEST_F(InputTest, ARecordedReplayPlaysBackTheSameEdgesFrameByFrame) {
       {finger(Kind::TouchDown, 1, 540, 960)},
       {finger(Kind::TouchMove, 1, 270, 480), key(Kind::KeyDown, 'r')},
       {finger(Kind::TouchUp, 1, 270, 480), key(Kind::KeyUp, 'r')},
+      {finger(Kind::TouchDown, 2, 100, 100)},
+      {finger(Kind::TouchCancel, 2, 100, 100)},
   };
   input.startRecording();
   std::vector<Frame> live;
@@ -240,6 +259,7 @@ TEST_F(InputTest, ARecordedReplayPlaysBackTheSameEdgesFrameByFrame) {
     if (replay.pointerDown()) e += "D";
     if (replay.pointerHeld()) e += "H";
     if (replay.pointerUp()) e += "U";
+    if (replay.pointerCancelled()) e += "C";
     EXPECT_EQ((Frame{e.empty() ? "-" : e, replay.pointerPosition()}), live[i]) << "frame " << i;
     EXPECT_EQ(replay.key('r'), liveKeys[i]) << "frame " << i;
   }

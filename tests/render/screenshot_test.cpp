@@ -1,6 +1,6 @@
 // Offscreen renders of the fixture scene (content/scenes/render_fixture), checked by pixels.
-// They need an OpenGL 3.3 context (Mesa's EGL gives one without any display); where none can be
-// made they are skipped with the reason.
+// Each runs on an OpenGL 3.3 core and on an OpenGL ES 3.0 context (Mesa's EGL gives both without
+// any display); where one cannot be made the test is skipped with the reason.
 
 #include <gtest/gtest.h>
 
@@ -52,13 +52,21 @@ struct Frame {
   }
 };
 
-class Screenshot : public ::testing::Test {
+/// The context a test draws with.
+std::string contextName(bool gles) {
+  return gles ? "OpenGL ES 3.0" : "OpenGL 3.3";
+}
+
+class Screenshot : public ::testing::TestWithParam<bool> {
  protected:
   std::unique_ptr<engine::Application> app;
   std::unique_ptr<SdlWindow> window;
   engine::Scene* scene = nullptr;
 
-  void SetUp() override {
+  void SetUp() override { open(GetParam()); }
+
+  /// Opens the fixture scene in a hidden window with the context asked for.
+  void open(bool gles) {
     engine::ApplicationConfig config;
     config.contentDir = testsupport::contentDir();
     config.headless = false;
@@ -67,9 +75,10 @@ class Screenshot : public ::testing::Test {
     w.width = kWidth;
     w.height = kHeight;
     w.visible = false;
+    w.gles = gles;
     std::string error;
     window = SdlWindow::open(w, error);
-    if (!window) GTEST_SKIP() << "no OpenGL 3.3 context can be made here: " << error;
+    if (!window) GTEST_SKIP() << "no " << contextName(w.gles) << " context here: " << error;
     ASSERT_TRUE(engine::platform::useWindow(app->subsystem<RenderSystem>(), *window));
     ASSERT_TRUE(engine::installContent(*app));
     std::vector<std::string> list = app->scenes().buildList();
@@ -81,7 +90,8 @@ class Screenshot : public ::testing::Test {
     app->time().setTimeScale(0);
   }
 
-  void TearDown() override {
+  void TearDown() override { close(); }
+  void close() {
     if (app) app->subsystem<RenderSystem>().releaseBackend();
     window.reset();
     app.reset();
@@ -119,7 +129,7 @@ class Screenshot : public ::testing::Test {
   }
 };
 
-TEST_F(Screenshot, TheFrameHasTheViewsSizeAndTheRedBoxInTheCentreIsRed) {
+TEST_P(Screenshot, TheFrameHasTheViewsSizeAndTheRedBoxInTheCentreIsRed) {
   const Frame f = render();
   ASSERT_EQ(f.width, kWidth);
   ASSERT_EQ(f.height, kHeight);
@@ -133,7 +143,7 @@ TEST_F(Screenshot, TheFrameHasTheViewsSizeAndTheRedBoxInTheCentreIsRed) {
   EXPECT_LT(p[2], 100);
 }
 
-TEST_F(Screenshot, TheVignetteDarkensTheCornersAndLeavesTheCentre) {
+TEST_P(Screenshot, TheVignetteDarkensTheCornersAndLeavesTheCentre) {
   vignetteOnly(0.6f);
   const Frame with = render();
   object("Post Processing").setActive(false);
@@ -148,7 +158,7 @@ TEST_F(Screenshot, TheVignetteDarkensTheCornersAndLeavesTheCentre) {
                 without.luma(kWidth / 2 + dx, kHeight / 2 + 60), 2.f);
 }
 
-TEST_F(Screenshot, TextPutsInkInsideItsRectangle) {
+TEST_P(Screenshot, TextPutsInkInsideItsRectangle) {
   vignetteOnly(0);
   engine::SceneObject& canvasObject = scene->createObject("test canvas");
   canvasObject.addComponent<engine::widgets::Canvas>().sortingOrder = 10;
@@ -182,7 +192,7 @@ TEST_F(Screenshot, TextPutsInkInsideItsRectangle) {
   EXPECT_EQ(outside, 0) << "and only inside its rectangle";
 }
 
-TEST_F(Screenshot, ALineRendererDrawsThroughItsPoints) {
+TEST_P(Screenshot, ALineRendererDrawsThroughItsPoints) {
   vignetteOnly(0);
   auto* line = object("Aim Line").getComponent<engine::render::LineRenderer>();
   ASSERT_NE(line, nullptr);
@@ -202,7 +212,7 @@ TEST_F(Screenshot, ALineRendererDrawsThroughItsPoints) {
   EXPECT_NEAR(with.luma(x, y), without.luma(x, y), 2.f);
 }
 
-TEST_F(Screenshot, TheScreenshotFileHoldsTheLastFrame) {
+TEST_P(Screenshot, TheScreenshotFileHoldsTheLastFrame) {
   const Frame f = render();
   const testsupport::TempDir folder("shot");
   const std::string file = (folder / "shot.png").string();
@@ -214,6 +224,32 @@ TEST_F(Screenshot, TheScreenshotFileHoldsTheLastFrame) {
   ASSERT_EQ(sprite->height(), kHeight);
   EXPECT_EQ(sprite->texture().pixels(), f.rgba);
 }
+
+TEST_P(Screenshot, BothContextsDrawTheFixtureAlike) {
+  // Once is enough: from the ES run, against the desktop one. The post-processing stays on.
+  if (!GetParam()) return;
+  const Frame es = render();
+  close();
+  open(false);
+  if (IsSkipped()) return;
+  const Frame desktop = render();
+  ASSERT_EQ(es.rgba.size(), desktop.rgba.size());
+  double sum = 0;
+  int worst = 0;
+  for (std::size_t i = 0; i < es.rgba.size(); ++i) {
+    const int d = std::abs(int{es.rgba[i]} - int{desktop.rgba[i]});
+    sum += d;
+    worst = std::max(worst, d);
+  }
+  const double mean = sum / static_cast<double>(es.rgba.size());
+  RecordProperty("meanDifference", std::to_string(mean));
+  RecordProperty("largestDifference", worst);
+  EXPECT_LT(mean, 0.5) << "mean difference per channel (largest " << worst << ")";
+  EXPECT_LE(worst, 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, Screenshot, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Es" : "Desktop"; });
 
 TEST(Letterbox, TheGameViewKeepsItsAspectInsideAnyWindow) {
   engine::platform::WindowConfig w;

@@ -1,4 +1,5 @@
-// The shipped HUD on windows of other shapes: everything it draws stays on the screen.
+// The shipped HUD on windows of other shapes: everything it draws stays on the screen, and out
+// of what a phone covers (its notch, its home bar).
 
 #include <gtest/gtest.h>
 
@@ -40,14 +41,18 @@ engine::Vec2 inCanvas(engine::Transform& t, const engine::Transform& canvas) {
 TEST(HudLayout, EverythingItDrawsStaysOnScreenAtAnyWindowShape) {
   struct Size {
     int w, h;
+    engine::Screen::Insets safe{};
   };
   for (const Size s : {Size{540, 960}, Size{1080, 1920}, Size{720, 1600}, Size{400, 1200},
-                       Size{600, 800}, Size{960, 540}}) {
-    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+                       Size{600, 800}, Size{960, 540}, Size{768, 1024}, Size{1080, 2520},
+                       Size{1080, 2340, {132, 102, 0, 0}}, Size{1170, 2532, {141, 102, 0, 0}}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " insets " +
+                 std::to_string(s.safe.top) + "," + std::to_string(s.safe.bottom));
     test::HudOptions options;
     options.player = false;
     test::HudWorld w(options);
     engine::Screen::setSize(s.w, s.h);
+    engine::Screen::setSafeArea(s.safe);
     w.load(0);
     w.ui().gameOver();  // the panel too
     auto& widgets = w.app.subsystem<engine::widgets::WidgetSystem>();
@@ -64,7 +69,8 @@ TEST(HudLayout, EverythingItDrawsStaysOnScreenAtAnyWindowShape) {
         for (const engine::Vec2 corner : {r.min(), r.max()}) {
           const engine::Vec3 p =
               toPixels.transformPoint({origin.x + corner.x, origin.y + corner.y, 0});
-          EXPECT_TRUE(p.x >= -1 && p.y >= -1 && p.x <= s.w + 1 && p.y <= s.h + 1)
+          EXPECT_TRUE(p.x >= s.safe.left - 1 && p.y >= s.safe.bottom - 1 &&
+                      p.x <= s.w - s.safe.right + 1 && p.y <= s.h - s.safe.top + 1)
               << g->sceneObject().name() << " reaches (" << p.x << ", " << p.y << ")";
         }
       }

@@ -119,6 +119,36 @@ TEST(RectLayout, TheCanvasScalesTheReferenceResolutionOntoTheView) {
   }
 }
 
+TEST(RectLayout, AScreenCanvasLaysOutInsideTheSafeArea) {
+  struct Case {
+    const char* what;
+    int width, height;
+    engine::Screen::Insets insets, applied;
+  };
+  const Case cases[] = {
+      {"a notch and a home bar", 1080, 2340, {132, 102, 0, 0}, {132, 102, 0, 0}},
+      {"turned sideways", 2340, 1080, {0, 63, 132, 132}, {0, 63, 132, 132}},
+      {"negative insets", 1080, 1920, {-5, 0, -1, 0}, {0, 0, 0, 0}},
+      // Insets that would leave nothing keep a quarter of the view.
+      {"too large", 1000, 2000, {3000, 1000, 1000, 0}, {1125, 375, 750, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::WidgetScene ui;
+    engine::Screen::setSize(c.width, c.height);
+    engine::Screen::setSafeArea(c.insets);
+    EXPECT_EQ(engine::Screen::safeArea(), c.applied);
+    const float s = ui.canvas.scaleFactor();
+    const Rect root = ui.canvas.rootRect();
+    // In pixels from the view's bottom left.
+    EXPECT_NEAR(root.x * s + c.width / 2.f, c.applied.left, 0.05f);
+    EXPECT_NEAR(root.y * s + c.height / 2.f, c.applied.bottom, 0.05f);
+    EXPECT_NEAR((root.x + root.width) * s + c.width / 2.f, c.width - c.applied.right, 0.05f);
+    EXPECT_NEAR((root.y + root.height) * s + c.height / 2.f, c.height - c.applied.top, 0.05f);
+    engine::Screen::reset();
+  }
+}
+
 TEST(RectLayout, NestedRectanglesFollowTheirParentsAndTheTransformSharesThePivot) {
   test::WidgetScene ui;
   // A panel on the top half of the screen, and a button pinned to the panel's bottom right.
