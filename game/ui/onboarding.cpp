@@ -117,7 +117,8 @@ void Onboarding::placeInFreeHalf(bool instant) {
   // What the guide covers at offset 0: the hint as wide as its text, and the hand with the
   // whole of its gesture.
   const engine::Vec3 hint = text->transform().localPosition();
-  const float hintWidth = std::min(area.width, text->preferredWidth());
+  // The hint swells as it pulses: its widest is what must stay on screen.
+  const float hintWidth = std::min(area.width, text->preferredWidth() * kTextSwell);
   const Box hintBox = Box::around(hint.xy(), {hintWidth, kHintHeight});
   const engine::Vec2 hand{x0_, y0_};
   const Box handBox{hand + engine::Vec2{-kHandBox, -kHandBox},
