@@ -33,6 +33,9 @@ using engine::Vec3;
 
 namespace {
 
+// The shipped enemies' death delay: a room ends this long after its last kill (for the log).
+constexpr double kDeathDelay = 0.5;
+
 // The level's own scene first; a HUD or player loaded beside it still counts.
 template <class T>
 T* findInLevel(const engine::Component& self) {
@@ -174,7 +177,7 @@ void GameManager::clearedRoom() {
   // Rooms cleared in quick succession: the running glide lands first, so the next one starts
   // from where the camera rests.
   if (transition_.isActive()) transition_.complete();
-  clearedAt_ = app().time().unscaledTime() - lastKillDelay_;
+  clearedAt_ = app().time().unscaledTime() - kDeathDelay;
   if (ui) ui->clearedRoom();
   ++roomInd_;
   if (roomInd_ >= static_cast<std::int32_t>(rooms_.size())) {

@@ -110,8 +110,7 @@ class GameManager final : public engine::Component {
   Loss loss_ = Loss::None;
   float elapsed_ = 0;
   bool countdownStarted_ = false;
-  double clearedAt_ = 0;        // real time of the room's last kill, for the log
-  double lastKillDelay_ = 0.5;  // an enemy's death delay: from the kill to the room's end
+  double clearedAt_ = 0;  // real time of the room's last kill, for the log
   std::int32_t roomInd_ = 0;
   bool won_ = false;
   bool checkRoom_ = true;

@@ -162,25 +162,27 @@ int GameFlow::levelWon(int stars) {
   int bonus = 0;
   if (stars > best) {
     bonus = (stars - best) * coinsPerNewStar;
-    const auto store = static_cast<std::size_t>((n - 1) / kLevelsPerStarStore);
-    if (store < starsStores.size() && starsStores[store]) {
-      const int shift = 2 * ((n - 1) % kLevelsPerStarStore);
-      common::variables::IntVariable& v = *starsStores[store];
-      v.SetValue((v.Value() & ~(3 << shift)) | (stars << shift));
-    } else {
+    int shift = 0;
+    if (common::variables::IntVariable* v = starsStoreOf(n, shift))
+      v->SetValue((v->Value() & ~(3 << shift)) | (stars << shift));
+    else
       engine::Log::error("GameFlow: no starsStores entry for level " + std::to_string(n) +
                          "; its stars are not kept");
-    }
   }
   return (first ? firstWinCoins : replayWinCoins) + bonus;
 }
 
-int GameFlow::levelStars(int number) const {
-  if (number < 1) return 0;
+common::variables::IntVariable* GameFlow::starsStoreOf(int number, int& shift) const {
+  if (number < 1) return nullptr;
   const auto store = static_cast<std::size_t>((number - 1) / kLevelsPerStarStore);
-  if (store >= starsStores.size() || !starsStores[store]) return 0;
-  const int shift = 2 * ((number - 1) % kLevelsPerStarStore);
-  return (starsStores[store]->Value() >> shift) & 3;
+  shift = 2 * ((number - 1) % kLevelsPerStarStore);
+  return store < starsStores.size() ? starsStores[store].get() : nullptr;
+}
+
+int GameFlow::levelStars(int number) const {
+  int shift = 0;
+  const common::variables::IntVariable* v = starsStoreOf(number, shift);
+  return v ? (v->Value() >> shift) & 3 : 0;
 }
 
 int GameFlow::totalStars() const {

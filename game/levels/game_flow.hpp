@@ -110,6 +110,8 @@ class GameFlow final : public engine::Component {
   /// Fades out, runs `start` (which begins the scene change), waits for the scene that is left
   /// to go and a new one to be active, then fades in.
   engine::Routine transition(std::function<void()> start);
+  /// The store that keeps level `number`'s stars and their bit offset in it; null when none.
+  common::variables::IntVariable* starsStoreOf(int number, int& shift) const;
   void go(std::string scene);
   void startLevel(int number);
   bool fadeTo(float alpha, float seconds);

@@ -98,7 +98,7 @@ void Onboarding::showHint() {
   if (text && shownType_ >= 0) text->setText(hintFor(lesson_, shownType_));
 }
 
-void Onboarding::placeInFreeHalf(bool instant) {
+void Onboarding::placeOffEnemies(bool instant) {
   const engine::Camera* camera = engine::Camera::main();
   auto* rect = getComponent<engine::widgets::RectTransform>();
   if (!camera || !rect || !tutFinger || !text) return;
@@ -191,7 +191,7 @@ void Onboarding::onStart() {
   showHint();
   if (player) {
     dashesAtStart_ = player->playerDashes();
-    placeInFreeHalf(true);
+    placeOffEnemies(true);
   }
 }
 
@@ -268,7 +268,7 @@ void Onboarding::onFrameTick() {
     if (inputType() != shownType_) showHint();  // switched in the settings meanwhile
     if (app().time().unscaledTime() >= nextPlacement_) {
       nextPlacement_ = app().time().unscaledTime() + kPlacementEvery;
-      placeInFreeHalf(false);
+      placeOffEnemies(false);
     }
   }
   const engine::Input& in = app().subsystem<engine::Input>();

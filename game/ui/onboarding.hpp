@@ -49,7 +49,7 @@ class Onboarding final : public engine::Component {
   /// The hint of `lesson` (0: the first dash, 1: the shield, 2: the long path) for input type
   /// `type` (0 Tactical, 1 Action, 2 Mixed, 3 Consecutive).
   static const char* hintFor(int lesson, int type);
-  /// Where the guide sits: +1 the upper half, -1 the lower half.
+  /// Where the guide sits: +1 moved up, -1 moved down, 0 at its authored height.
   int half() const { return half_; }
 
   void onCreate() override;
@@ -59,8 +59,8 @@ class Onboarding final : public engine::Component {
  private:
   int inputType() const;
   void showHint();
-  /// Moves the guide to the half of the view with fewer live enemies (ties stay).
-  void placeInFreeHalf(bool instant);
+  /// Moves the guide to the nearest place where it covers the fewest live enemies (none, mostly).
+  void placeOffEnemies(bool instant);
   /// The steps every variant starts with; returns false when the hand is missing. `fingerWait`
   /// closes the scale pulse so that it lasts as long as the path.
   bool beginSeq(float fingerWait);

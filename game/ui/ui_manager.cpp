@@ -1,8 +1,6 @@
 #include "game/ui/ui_manager.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "engine/assets/scene_reader.hpp"
 #include "engine/assets/template.hpp"
@@ -20,6 +18,7 @@
 #include "engine/widgets/rect_transform.hpp"
 #include "engine/widgets/slider.hpp"
 #include "engine/widgets/text_label.hpp"
+#include "game/displays/time_display.hpp"
 #include "game/feel/haptic_event.hpp"
 #include "game/feel/hit_stop.hpp"
 #include "game/feel/screen_shake.hpp"
@@ -173,27 +172,33 @@ void UIManager::onLateTick() {
   }
 }
 
+namespace {
+
+// `shown` glyphs in `on`, then the rest of `total` dimmed: the HUD's hearts, stars and armour.
+std::string pips(const char* glyph, int shown, int total, const char* on, const char* off) {
+  shown = std::clamp(shown, 0, std::max(0, total));
+  std::string text = std::string("<color=") + on + ">";
+  for (int i = 0; i < shown; ++i) text += glyph;
+  text += "</color>";
+  if (shown == total) return text;
+  text += std::string("<color=") + off + ">";
+  for (int i = shown; i < total; ++i) text += glyph;
+  return text + "</color>";
+}
+
+}  // namespace
+
 std::string UIManager::armourText(int pieces) {
   if (pieces <= 0) return "<color=#ff8a5c>Boss exposed: strike!</color>";
-  std::string text = "Boss armour <color=#9fd4ff>";
-  for (int i = 0; i < pieces; ++i) text += "\u25c6";
-  return text + "</color>";
+  return "Boss armour " + pips("\u25c6", pieces, pieces, "#9fd4ff", "");
 }
 
 std::string UIManager::heartsText(int count, int max) {
-  std::string text = "<color=#ff4d5e>";
-  for (int i = 0; i < std::max(0, count); ++i) text += "\u2665";
-  text += "</color><color=#ffffff40>";
-  for (int i = std::max(0, count); i < max; ++i) text += "\u2665";
-  return text + "</color>";
+  return pips("\u2665", count, max, "#ff4d5e", "#ffffff40");
 }
 
 std::string UIManager::starsText(int count) {
-  std::string text = "<color=#ffd166>";
-  for (int i = 0; i < std::clamp(count, 0, 3); ++i) text += "\u2605";
-  text += "</color><color=#ffffff33>";
-  for (int i = std::clamp(count, 0, 3); i < 3; ++i) text += "\u2605";
-  return text + "</color>";
+  return pips("\u2605", count, 3, "#ffd166", "#ffffff33");
 }
 
 std::int32_t UIManager::didSlash(engine::Vec3 enemyPos) {
@@ -266,16 +271,9 @@ void UIManager::gameOver() {
   const int stars = game ? game->stars() : 1;
   if (wonStars) wonStars->setText(starsText(stars));
   if (wonStats && game) {
-    const int seconds = static_cast<int>(std::lround(game->elapsed()));
-    char time[32];
-    std::snprintf(time, sizeof time, "%d:%02d", seconds / 60, seconds % 60);
-    std::string stats = std::string("Time ") + time;
-    if (game->parTime() > 0) {
-      const int par = static_cast<int>(std::lround(game->parTime()));
-      char parText[32];
-      std::snprintf(parText, sizeof parText, " (par %d:%02d)", par / 60, par % 60);
-      stats += parText;
-    }
+    using common::variables::TimeDisplay;
+    std::string stats = "Time " + TimeDisplay::Format(game->elapsed());
+    if (game->parTime() > 0) stats += " (par " + TimeDisplay::Format(game->parTime()) + ")";
     stats += "\nKills " + std::to_string(kills_) + "   Best combo x" +
              std::to_string(std::max(1, bestCombo_));
     stats += game->heartsLost() == 0 ? "\nNo heart lost" : "";

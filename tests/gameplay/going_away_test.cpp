@@ -14,6 +14,7 @@
 #include "engine/platform/sdl_window.hpp"
 #include "engine/prefs/preferences.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "support/sdl_events.hpp"
 #include "tests/gameplay/level_fixture.hpp"
 
 namespace {
@@ -21,27 +22,11 @@ namespace {
 using engine::platform::WindowGeometry;
 using test::EnemySetup;
 using test::LevelWorld;
+using testsupport::finger;
+using testsupport::ofType;
+using testsupport::windowEvent;
 
-SDL_Event finger(Uint32 type, float x, float y) {
-  SDL_Event e{};
-  e.type = type;
-  e.tfinger.touchId = 1;
-  e.tfinger.fingerId = 4;
-  e.tfinger.x = x;
-  e.tfinger.y = y;
-  return e;
-}
-SDL_Event windowEvent(Uint8 what) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = what;
-  return e;
-}
-SDL_Event appEvent(Uint32 type) {
-  SDL_Event e{};
-  e.type = type;
-  return e;
-}
+constexpr SDL_FingerID kFinger = 4;
 
 WindowGeometry phone() {
   WindowGeometry g;
@@ -70,10 +55,10 @@ TEST(GoingAway, MidDragTheLevelPausesSilentlyAndComesBackWithoutATimeJump) {
        windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), false},
       {"minimised", windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_RESTORED),
        false},
-      {"background", appEvent(SDL_APP_WILLENTERBACKGROUND), appEvent(SDL_APP_DIDENTERFOREGROUND),
+      {"background", ofType(SDL_APP_WILLENTERBACKGROUND), ofType(SDL_APP_DIDENTERFOREGROUND),
        false},
-      {"the finger lifted", finger(SDL_FINGERUP, 0.5f, 0.6f), windowEvent(SDL_WINDOWEVENT_NONE),
-       true},
+      {"the finger lifted", finger(SDL_FINGERUP, kFinger, 0.5f, 0.6f),
+       windowEvent(SDL_WINDOWEVENT_NONE), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -83,9 +68,9 @@ TEST(GoingAway, MidDragTheLevelPausesSilentlyAndComesBackWithoutATimeJump) {
     auto* ui = w.gameObject->getComponent<project::ui::UIManager>();
     ASSERT_NE(ui, nullptr);
     const auto send = [&](const SDL_Event& e) { engine::platform::dispatchEvent(app, e, phone()); };
-    send(finger(SDL_FINGERDOWN, 0.5f, 0.7f));
+    send(finger(SDL_FINGERDOWN, kFinger, 0.5f, 0.7f));
     w.step(2);
-    send(finger(SDL_FINGERMOTION, 0.5f, 0.6f));
+    send(finger(SDL_FINGERMOTION, kFinger, 0.5f, 0.6f));
     w.step(2);
     app.subsystem<engine::Preferences>().store().setInt("going-away", 1);
     ASSERT_GT(walBytes(app), 0u) << "the write is in the log, not yet in the file";
@@ -128,9 +113,9 @@ TEST(InputLatency, APressDragAndReleaseInOneFramesEventsDashInThatFrame) {
   test::PlayerWorld w(project::PlayerInput::InputType::Tactical);
   const auto send = [&](const SDL_Event& e) { engine::platform::dispatchEvent(w.app, e, phone()); };
   const engine::Vec2 start = w.position();
-  send(finger(SDL_FINGERDOWN, 0.5f, 0.7f));
-  send(finger(SDL_FINGERMOTION, 0.5f, 0.6f));
-  send(finger(SDL_FINGERUP, 0.5f, 0.6f));
+  send(finger(SDL_FINGERDOWN, kFinger, 0.5f, 0.7f));
+  send(finger(SDL_FINGERMOTION, kFinger, 0.5f, 0.6f));
+  send(finger(SDL_FINGERUP, kFinger, 0.5f, 0.6f));
   w.step();
   EXPECT_TRUE(w.controller->inSlash()) << "the dash of the frame that read the gesture";
   const auto steps = w.app.time().physicsStepCount();

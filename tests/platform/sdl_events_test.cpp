@@ -4,7 +4,6 @@
 #include "engine/platform/sdl_events.hpp"
 
 #include <SDL2/SDL_events.h>
-#include <SDL2/SDL_touch.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "engine/platform/sdl_window.hpp"
 #include "engine/widgets/int_input_field.hpp"
 #include "engine/widgets/text_label.hpp"
+#include "support/sdl_events.hpp"
 #include "widgets/widget_fixture.hpp"
 
 namespace {
@@ -25,6 +25,9 @@ using engine::InputEvent;
 using engine::platform::PixelRect;
 using engine::platform::WindowGeometry;
 using Kind = engine::InputEvent::Kind;
+using testsupport::finger;
+using testsupport::ofType;
+using testsupport::windowEvent;
 
 SDL_Event mouseButton(bool down, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
   SDL_Event e{};
@@ -43,31 +46,11 @@ SDL_Event mouseMove(int x, int y, Uint32 which = 0) {
   e.motion.y = y;
   return e;
 }
-SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID touch = 1) {
-  SDL_Event e{};
-  e.type = type;
-  e.tfinger.touchId = touch;
-  e.tfinger.fingerId = id;
-  e.tfinger.x = x;
-  e.tfinger.y = y;
-  return e;
-}
 SDL_Event keyEvent(bool down, SDL_Keycode sym, bool repeat = false) {
   SDL_Event e{};
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   e.key.keysym.sym = sym;
   e.key.repeat = repeat;
-  return e;
-}
-SDL_Event windowEvent(Uint8 what) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = what;
-  return e;
-}
-SDL_Event ofType(Uint32 type) {
-  SDL_Event e{};
-  e.type = type;
   return e;
 }
 SDL_Event text(const char* typed) {
