@@ -97,15 +97,17 @@ class Transform final : public Component {
   // stamp, so the largest stamp of the chain tells. An enemy that moves then recomposes only its
   // own subtree, not the room above it.
   static inline std::uint64_t poseEpoch_ = 1;
-  std::uint64_t poseStamp_ = 0;                // epoch of this transform's last change
-  mutable std::uint64_t cachedEpoch_ = 0;      // epoch at which `cached_` was last checked
-  mutable std::uint64_t cachedStamp_ = ~0ull;  // largest stamp of the chain it was made from
-  mutable Pose cached_;
-
+  // What the physics sync reads and writes for every body on every step lies together, ahead of
+  // the kept pose: a thousand bodies then take fewer cache lines from Box2D's own data.
+  std::uint64_t poseStamp_ = 0;  // epoch of this transform's last change
+  Transform* parent_ = nullptr;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
-  Transform* parent_ = nullptr;
+
+  mutable std::uint64_t cachedEpoch_ = 0;      // epoch at which `cached_` was last checked
+  mutable std::uint64_t cachedStamp_ = ~0ull;  // largest stamp of the chain it was made from
+  mutable Pose cached_;
   std::vector<Transform*> children_;
 };
 
