@@ -109,6 +109,7 @@ void SkinCard::reflect(engine::TypeInfo<SkinCard>& t) {
       .field("_priceText", &SkinCard::_priceText)
       .field("_selectText", &SkinCard::_selectText)
       .field("_buyButton", &SkinCard::_buyButton)
+      .field("_buyText", &SkinCard::_buyText)
       .field("_selectedMark", &SkinCard::_selectedMark)
       .field("_previewAnchor", &SkinCard::_previewAnchor)
       .field("_previewSize", &SkinCard::_previewSize)

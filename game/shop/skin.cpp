@@ -25,6 +25,11 @@ bool Skin::IsUnlocked() const {
   return store->getBool(UnlockKey(), _unlockedByDefault);
 }
 
+bool Skin::IsAffordable() const {
+  const common::variables::IntVariable* coins = _purchaseCurrency.get();
+  return coins && coins->Value() >= Cost();
+}
+
 bool Skin::Unlock() {
   if (IsUnlocked()) return false;
   common::variables::IntVariable* currency = _purchaseCurrency.get();

@@ -32,6 +32,10 @@ class Skin : public engine::Asset {
   engine::render::Sprite* PreviewSprite() const { return _skinSelectionPreviewSprite.get(); }
   std::int32_t Cost() const { return _cost.Value(); }
   bool IsBuyable() const { return _isBuyable; }
+  /// The balance `Unlock` pays from (null when the skin names none).
+  common::variables::IntVariable* PurchaseCurrency() const { return _purchaseCurrency.get(); }
+  /// Whether `Unlock` would find the coins: a balance of at least `Cost`.
+  bool IsAffordable() const;
   /// The colours the player wears with this skin (`PlayerSkin` puts them on).
   const PlayerLook& Look() const { return _look; }
   /// The stored state, or `_unlockedByDefault` when nothing is stored.

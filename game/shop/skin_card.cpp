@@ -11,6 +11,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/widgets/button.hpp"
 #include "engine/widgets/canvas.hpp"
 #include "engine/widgets/text_label.hpp"
 #include "game/shop/player_skin.hpp"
@@ -22,6 +23,11 @@ void SkinCard::onEnable() {
   if (Skin* skin = _skin.get()) {
     listenedSkin_ = skin;
     unlockToken_ = skin->EventIsUnlockedChanged.add([this](bool, bool) { Refresh(); });
+    if (common::variables::IntVariable* coins = skin->PurchaseCurrency()) {
+      listenedCoins_ = coins;
+      coinsToken_ = coins->EventValueChanged.add(
+          [this](const std::int32_t&, const std::int32_t&) { Refresh(); });
+    }
   }
   if (Skin::SkinVariableBase* selection = _selectedSkin.get()) {
     listenedSelection_ = selection;
@@ -45,8 +51,11 @@ void SkinCard::onDisable() {
   if (Skin* skin = listenedSkin_.get()) skin->EventIsUnlockedChanged.remove(unlockToken_);
   if (Skin::SkinVariableBase* selection = listenedSelection_.get())
     selection->EventValueChanged.remove(selectionToken_);
+  if (common::variables::IntVariable* coins = listenedCoins_.get())
+    coins->EventValueChanged.remove(coinsToken_);
   listenedSkin_ = nullptr;
   listenedSelection_ = nullptr;
+  listenedCoins_ = nullptr;
   if (preview_) preview_->setActive(false);
 }
 
@@ -126,7 +135,14 @@ void SkinCard::Refresh() {
                                        : std::string("Not for sale"));
   if (engine::widgets::TextLabel* select = _selectText.get())
     select->setText(worn ? "Selected" : unlocked ? "Select" : "Locked");
-  if (engine::SceneObject* buy = _buyButton.get()) buy->setActive(!unlocked && skin->IsBuyable());
+  if (engine::SceneObject* buy = _buyButton.get()) {
+    buy->setActive(!unlocked && skin->IsBuyable());
+    // A price out of reach shows as a greyed button rather than one that does nothing.
+    const bool affordable = skin->IsAffordable();
+    if (auto* button = buy->getComponent<engine::widgets::Button>())
+      button->setInteractable(affordable);
+    if (engine::widgets::TextLabel* label = _buyText.get()) label->setAlpha(affordable ? 1 : 0.45f);
+  }
   if (engine::SceneObject* mark = _selectedMark.get()) mark->setActive(worn);
 }
 

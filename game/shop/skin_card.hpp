@@ -16,9 +16,11 @@ class TextLabel;
 namespace project {
 
 /// The card's buttons call the skin directly (Unlock, Select); the card only follows the skin's
-/// unlock state and the selected-skin variable while it is enabled: the price reads "N coins"
-/// until bought and then "Owned", `_buyButton` is hidden once the skin is unlocked, and the
-/// select label reads "Selected" on the worn skin and "Select" (or "Locked") otherwise.
+/// unlock state, the balance it is paid from and the selected-skin variable while it is enabled:
+/// the price reads "N coins" until bought and then "Owned", `_buyButton` is hidden once the skin
+/// is unlocked and greyed out (not pressable, `_buyText` faded) while the balance is short of
+/// the price, and the select label reads "Selected" on the worn skin and "Select" (or "Locked")
+/// otherwise.
 /// With a `_previewAnchor`, the card shows an instance of the skin's selection prefab wearing the
 /// skin's look (through the instance's `PlayerSkin`), centred on the anchor widget,
 /// (`_previewCentre` on it), `_previewDepth` world units nearer the camera than the card, tilted by
@@ -46,6 +48,7 @@ class SkinCard : public engine::Component {
   engine::Ref<engine::widgets::TextLabel> _priceText;
   engine::Ref<engine::widgets::TextLabel> _selectText;
   engine::Ref<engine::SceneObject> _buyButton;
+  engine::Ref<engine::widgets::TextLabel> _buyText;
   engine::Ref<engine::SceneObject> _selectedMark;
   engine::Ref<engine::Transform> _previewAnchor;
   /// The model's scale per world unit of the anchor's height (the prefab's player is about one
@@ -62,8 +65,10 @@ class SkinCard : public engine::Component {
 
   engine::Ref<Skin> listenedSkin_;
   engine::Ref<Skin::SkinVariableBase> listenedSelection_;
+  engine::Ref<common::variables::IntVariable> listenedCoins_;
   engine::EventToken unlockToken_;
   engine::EventToken selectionToken_;
+  engine::EventToken coinsToken_;
   engine::Ref<engine::SceneObject> preview_;
   float spin_ = 0;
 };

@@ -85,6 +85,10 @@ class ShopScreen : public ::testing::Test {
     return text(part(card, "Select Button/Select Label"));
   }
   bool buyShown(const std::string& card) { return part(card, "Buy Button").activeSelf(); }
+  // A price out of reach greys the button out rather than leaving one that does nothing.
+  bool buyPressable(const std::string& card) {
+    return part(card, "Buy Button").getComponent<engine::widgets::Button>()->isInteractable();
+  }
   void press(engine::SceneObject& button) {
     button.getComponent<engine::widgets::Button>()->click();
     step(0.05);
@@ -115,6 +119,8 @@ TEST_F(ShopScreen, BuyingSelectingAndARewardShowOnTheCardsAndLast) {
     EXPECT_EQ(selectLabel(c.name), c.select);
     EXPECT_EQ(buyShown(c.name), c.buyShown);
   }
+  EXPECT_TRUE(buyPressable("Ember"));
+  EXPECT_FALSE(buyPressable("Jade"));
 
   buy("Jade");  // too dear
   select("Jade");
@@ -129,12 +135,23 @@ TEST_F(ShopScreen, BuyingSelectingAndARewardShowOnTheCardsAndLast) {
   EXPECT_FALSE(buyShown("Ember"));
   EXPECT_EQ(selectLabel("Ember"), "Selected");
   EXPECT_EQ(selectLabel("Ronin"), "Select");
+  EXPECT_FALSE(buyPressable("Frost"));
 
   press(*app->scenes().activeScene()->findObject("Reward Button", true));
   step(0.4);
   EXPECT_EQ(balance(), "50");  // the first coin is still in the air
   step(3);
   EXPECT_EQ(balance(), "75");
+
+  // The cards follow the balance as it changes.
+  auto* coins = app->subsystem<engine::AssetDatabase>().load<common::variables::IntVariable>(
+      "assets/shop/coins");
+  coins->SetValue(400);
+  step(0.05);
+  EXPECT_TRUE(buyPressable("Jade"));
+  coins->SetValue(75);
+  step(0.05);
+  EXPECT_FALSE(buyPressable("Jade"));
 
   open();
   EXPECT_EQ(balance(), "75");
