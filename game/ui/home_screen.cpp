@@ -29,7 +29,7 @@ void HomeScreen::onCreate() {
                          engine::widgets::TextAlignment::Left);
 
   kit::label(root, "Title", "SLASH", 220, kit::Place::row(430, 260), kit::kGold);
-  kit::label(root, "Tagline", "Dash through them. Clear every room.", 52, kit::Place::row(700, 80),
+  kit::label(root, "Tagline", "Dash through them. Clear every room.", 46, kit::Place::row(700, 80),
              kit::kMuted);
 
   GameFlow* flow = GameFlow::current();
