@@ -160,7 +160,9 @@ const Option kOptions[] = {
      "play a replay (or input script) as the pointer; a headless run\n"
      "with the recorded run's --seed and --input plays the same game",
      text<&CommandLine::replay>},
-    {"--check-content", nullptr, nullptr, "load every content file; exit 1 listing every error",
+    {"--check-content", nullptr, nullptr,
+     "load every content file; exit 1 listing every error (the\n"
+     "saves are left alone)",
      on<&CommandLine::checkContent>},
     {"--dialogue", nullptr, "FILE",
      "play the Yarn script FILE in the terminal (lines, numbered\n"
@@ -259,6 +261,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     if (!option->apply(cl, value, error)) return std::nullopt;
   }
   return cl;
+}
+
+bool keepsSaves(const CommandLine& cl) {
+  return !cl.checkContent;
 }
 
 std::string usage(const std::vector<std::string>& scenes) {

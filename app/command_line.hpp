@@ -57,6 +57,9 @@ std::span<const Option> options();
 /// Parses `args` (without the program name). On a bad option, returns nullopt and sets `error`.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& error);
+/// Whether the run keeps what it changes in the player's saves. A content check plays every scene
+/// for a frame, and a chat's first lines count the conversation: its saves stay in memory.
+bool keepsSaves(const CommandLine& cl);
 /// The usage text, ending with the names `--scene` takes when `scenes` has some.
 std::string usage(const std::vector<std::string>& scenes = {});
 /// The line for a `--scene` that names no scene: the valid names follow.

@@ -105,10 +105,12 @@ int main(int argc, char** argv) {
 
   engine::ApplicationConfig config;
   config.contentDir = cl->contentDir;
-  config.dataDir = cl->dataDir;
   config.headless = !windowed;
   config.seed = cl->seed;
-  app::usePlatform(config);
+  if (app::keepsSaves(*cl)) {
+    config.dataDir = cl->dataDir;
+    app::usePlatform(config);
+  }  // else no data folder at all: the saves live in memory
   engine::Application application(config);
   // A screenshot or a capture is not for the speakers.
   app::usePlatform(application, cl->screenshot.empty() && cl->audioDump.empty());

@@ -96,6 +96,16 @@ TEST(CommandLine, GoodValuesAreKept) {
   EXPECT_FALSE(cl->verbose);
 }
 
+TEST(CommandLine, AContentCheckLeavesThePlayersSavesAlone) {
+  std::string error;
+  const auto check = app::parseCommandLine({"--check-content", "--data-dir", "/tmp/saves"}, error);
+  ASSERT_TRUE(check) << error;
+  EXPECT_FALSE(app::keepsSaves(*check));
+  const auto bot = app::parseCommandLine({"--headless", "--bot"}, error);
+  ASSERT_TRUE(bot) << error;
+  EXPECT_TRUE(app::keepsSaves(*bot));
+}
+
 TEST(CommandLine, HelpAndAnUnknownSceneListTheScenes) {
   const std::vector<std::string> scenes = {"level_01", "level_02", "arena", "shop"};
   const std::string help = app::usage(scenes);
