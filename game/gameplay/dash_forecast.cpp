@@ -133,9 +133,10 @@ DashForecast forecastDash(const PlayerController& player, Vec2 dir, float speed)
       for (const CastHit2D& hit : hits) {
         const Collider2D* c = hit.collider;
         if (!c || c->isTrigger() || c == own) continue;
-        // Touching and leaving (or sliding along) it is no hit.
-        if (Vec2::dot(u, hit.normal) > -1e-4f) continue;
         auto* enemy = c->sceneObject().getComponentInParent<EnemyController>();
+        // Touching a wall and leaving (or sliding along) it is no hit. An enemy touched is:
+        // a dash answers every enemy the player touches, whichever way it goes.
+        if (!enemy && Vec2::dot(u, hit.normal) > -1e-4f) continue;
         if (enemy) {
           if (enemy->dead() ||
               std::find(out.slashed.begin(), out.slashed.end(), enemy) != out.slashed.end())

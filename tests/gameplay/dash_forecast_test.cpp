@@ -233,6 +233,22 @@ TEST(DashForecast, NamesAnEnemyMetAfterABounceAndTheDashSlashesIt) {
   EXPECT_NEAR(forecast.end.y, way.rest.y, 0.1f);
 }
 
+TEST(DashForecast, NamesAnEnemyTouchedBehindThePlayer) {
+  // A dash answers every enemy the player touches, whichever way it goes.
+  PlayerWorld w(Type::Tactical, Json::object(), Json::object(),
+                Json::array({enemy(60, {-0.78f, 0})}));
+  const engine::Ref<project::EnemyController> behind(
+      w.scene.findObject("Enemy 60")->getComponent<project::EnemyController>());
+  w.step(3);
+  ASSERT_EQ(w.controller->touchingEnemies().size(), 1u);
+  const auto forecast = project::forecastDash(*w.controller, {1, 0}, 20);
+  ASSERT_EQ(forecast.slashed.size(), 1u);
+  EXPECT_EQ(forecast.slashed[0], behind.get());
+  w.controller->dashMove({1, 0}, 20);
+  w.step(30);
+  EXPECT_TRUE(!behind || behind->dead());
+}
+
 TEST(AimPreview, MarksWhatTheAimWouldHitAndHidesWhenTheAimGoesElsewhere) {
   const Json enemies = Json::array(
       {enemy(60, {0, 2}), enemy(61, {2, 0}, {{"solid", true}, {"killableDotProd", 0.9}})});
