@@ -26,11 +26,14 @@ namespace {
 // at rest.
 constexpr int kMaxSteps = 1200;
 constexpr float kRestSpeed = 0.05f;
+// Longest look ahead along the way, in world units (a room is about 14 across).
+constexpr float kMaxLook = 40;
 // Walls met within one step (a corner takes two).
 constexpr int kMaxLegsPerStep = 4;
 // Box2D's default: a hit slower than this along the normal does not bounce, it slides.
 constexpr float kRestitutionThreshold = 1;
-// Casts start this far off the surfaces the body touches (see `clearOf`).
+// Casts start this far off the surfaces the body touches (see `clearOf`), and a bounce leaves
+// the centre this far off the surface it bounced off.
 constexpr float kSkin = 1e-3f;
 
 // Walls, props: what the dash bounces off rather than slashes or pushes.
@@ -112,9 +115,13 @@ DashForecast forecastDash(const PlayerController& player, Vec2 dir, float speed)
   const float h = app.time().fixedDeltaTime();
   const float drag = rb->linearDrag();
   Vec2 v = rb->velocity() * player.keptVelocityShare() + dir.normalized() * speed;
+  p = clearOf(physics, p, radius, mask, own);
   int bounces = 0;
   // Bumpers hit in this step: their kicks come after it, as their contact messages do.
   std::vector<const Bumper*> kicks;
+  // How far ahead along the way the body goes now nothing waits: the drag does not turn it, so
+  // one cast as far as it could coast spares the casts of the steps up to the first hit.
+  float freeAhead = 0;
 
   for (int step = 0; step < kMaxSteps; ++step) {
     // As the body's step does it: the cap, then the drag, then the move.
@@ -124,12 +131,19 @@ DashForecast forecastDash(const PlayerController& player, Vec2 dir, float speed)
     kicks.clear();
     float left = h;  // of this step, after the walls met in it
     for (int leg = 0; leg < kMaxLegsPerStep && left > 0; ++leg) {
-      p = clearOf(physics, p, radius, mask, own);
       const float s = v.length();
       if (s <= 0) break;
       const Vec2 u = v / s;
+      const float travel = s * left;
+      if (travel < freeAhead) {
+        p += v * left;
+        freeAhead -= travel;
+        break;
+      }
+      const float look = travel + (drag > 0 ? std::min(s / drag, kMaxLook) : kMaxLook);
+      freeAhead = look;
       const CastHit2D* wall = nullptr;
-      const auto hits = physics.circleCastAll(p, radius, u, s * left, mask);
+      const auto hits = physics.circleCastAll(p, radius, u, look, mask);
       for (const CastHit2D& hit : hits) {
         const Collider2D* c = hit.collider;
         if (!c || c->isTrigger() || c == own) continue;
@@ -137,10 +151,14 @@ DashForecast forecastDash(const PlayerController& player, Vec2 dir, float speed)
         // Touching a wall and leaving (or sliding along) it is no hit. An enemy touched is:
         // a dash answers every enemy the player touches, whichever way it goes.
         if (!enemy && Vec2::dot(u, hit.normal) > -1e-4f) continue;
+        if (enemy && (enemy->dead() || std::find(out.slashed.begin(), out.slashed.end(), enemy) !=
+                                           out.slashed.end()))
+          continue;
+        if (hit.distance > travel) {
+          freeAhead = hit.distance;  // met in a later step
+          break;
+        }
         if (enemy) {
-          if (enemy->dead() ||
-              std::find(out.slashed.begin(), out.slashed.end(), enemy) != out.slashed.end())
-            continue;
           if (!enemy->hurtsOnTouch && slashes(*enemy, u, v.length())) {
             out.slashed.push_back(enemy);
             // The kill boost: never slower, at least its floor.
@@ -160,13 +178,15 @@ DashForecast forecastDash(const PlayerController& player, Vec2 dir, float speed)
       }
       if (!wall) {
         p += v * left;
+        freeAhead -= v.length() * left;
         break;
       }
+      freeAhead = 0;
       if (bounces == kMaxForecastBounces) return endAt(wall->centroid);
       ++bounces;
       out.path.push_back(wall->centroid);
       left = std::max(0.f, left - wall->distance / s);
-      p = wall->centroid;
+      p = wall->centroid + wall->normal * kSkin;
       const Collider2D& c = *wall->collider;
       // Box2D's mixing: the larger bounciness, the geometric mean of the frictions.
       v = bounced(v, wall->normal, std::max(ownBounciness, c.bounciness()),
@@ -175,6 +195,7 @@ DashForecast forecastDash(const PlayerController& player, Vec2 dir, float speed)
     }
     for (const Bumper* b : kicks)
       v += (p - b->transform().position().xy()).normalized() * (b->bounceVelocity() / mass);
+    if (!kicks.empty()) freeAhead = 0;
   }
   return endAt(p);
 }
