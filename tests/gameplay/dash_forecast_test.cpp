@@ -1,5 +1,6 @@
-// The dash forecast against the dash itself: where it comes to rest, the wall that stops it,
-// the enemies it slashes and the shield it bounces off.
+// The dash forecast against the dash itself: where it comes to rest, the walls and props it
+// bounces off, the enemies it slashes before and after them, the shield that stops it, and the
+// aim line drawn along it.
 
 #include "game/gameplay/dash_forecast.hpp"
 
@@ -112,6 +113,7 @@ Json room(float x, float y, Json fields = Json::object()) {
   return with(test::wall(50, {-x, -y}, {x, -y}), fields);
 }
 
+// Where the line through `p` along `d` meets the one through `q` along `e`.
 Vec2 meet(Vec2 p, Vec2 d, Vec2 q, Vec2 e) {
   const auto cross = [](Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; };
   return p + d * (cross(q - p, e) / cross(d, e));
