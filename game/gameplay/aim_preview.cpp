@@ -7,6 +7,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "game/gameplay/enemy_controller.hpp"
 #include "game/gameplay/player_controller.hpp"
+#include "game/gameplay/player_visuals.hpp"
 
 namespace project {
 
@@ -22,6 +23,9 @@ engine::Vec2 AimPreview::show(engine::Vec2 dir, float speed) {
   for (std::size_t i = n; i < marks_.size(); ++i)
     if (marks_[i]) marks_[i]->setActive(false);
   shown_ = static_cast<int>(n);
+  // The line bends where the dash would bounce; it starts at the player, the path's first point.
+  if (auto* vis = getComponent<PlayerVisuals>(); vis && forecast_.path.size() >= 2)
+    vis->showLine(std::vector<engine::Vec2>(forecast_.path.begin() + 1, forecast_.path.end()));
   return forecast_.end;
 }
 

@@ -1,6 +1,6 @@
 /// While the player aims, what the dash would do: a mark under each enemy it would slash, a
-/// warning mark under what would stop it (a shield from the front, a hazard), and the end of
-/// the aim line where it would come to rest.
+/// warning mark under what would stop it (a shield from the front, a hazard), and the aim line
+/// along the way it would take, bending where it would bounce and ending where it would stop.
 #pragma once
 
 #include <vector>
@@ -27,8 +27,8 @@ class AimPreview final : public engine::Component {
  public:
   static void reflect(engine::TypeInfo<AimPreview>& t);
 
-  /// Forecasts a dash along `dir` at `speed`, places the marks and returns where the aim line
-  /// ends.
+  /// Forecasts a dash along `dir` at `speed`, places the marks, draws the aim line of the
+  /// player's `PlayerVisuals` along the forecast's path and returns where the line ends.
   engine::Vec2 show(engine::Vec2 dir, float speed);
   /// Hides every mark (the touch ended or was cancelled).
   void hide();

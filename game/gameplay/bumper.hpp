@@ -23,6 +23,9 @@ class Bumper final : public engine::Component {
 
   static void reflect(engine::TypeInfo<Bumper>& t);
 
+  /// The kick's impulse (the dash forecast follows it).
+  float bounceVelocity() const { return bounceVel; }
+
   void onStart() override;
   void onContactBegin(const engine::physics2d::Contact2D& contact) override;
 

@@ -391,10 +391,12 @@ void PlayerInput::aimTactical(Vec2 D) {
   } else {
     if (visualsEntity) visualsEntity->look({D.x, D.y, 0}, false);
     setCharge(true);
-    // With a forecast the line ends where the dash would stop, and shows what it would slash.
-    const Vec2 end = preview ? preview->show(D.normalized(), getTacticalMoveSpeed(D.length()))
-                             : playerPos() + clampLength(D, maxLen) * k;
-    if (visuals) visuals->showLine(end);
+    // With a forecast the preview draws the line along the dash's way, bounces and all, to
+    // where it would stop, and marks what it would slash.
+    if (preview)
+      preview->show(D.normalized(), getTacticalMoveSpeed(D.length()));
+    else if (visuals)
+      visuals->showLine(playerPos() + clampLength(D, maxLen) * k);
   }
   if (tacticalSlowMo != 1) enterSlowMo();
 }
