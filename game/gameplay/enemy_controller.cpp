@@ -313,7 +313,13 @@ void EnemyController::receiveCollision(const engine::physics2d::Contact2D* colli
   feedback(collision, 0.005f, 0.05f);
 }
 
+bool EnemyController::levelDecided() const {
+  return game && game->outcome() != GameManager::Outcome::Playing;
+}
+
 void EnemyController::hurtPlayer(const char* how) {
+  // A lost level is lost once: no more hearts go, however long the enemies keep at it.
+  if (levelDecided()) return;
   if (player->hurt())
     engine::Log::debug("player hurt (" + std::string(how) + " of \"" + sceneObject().name() +
                        "\"), " + std::to_string(player->heartsLeft()) + " hearts left, at " +
@@ -324,6 +330,8 @@ void EnemyController::hurtPlayer(const char* how) {
 void EnemyController::feedback(const engine::physics2d::Contact2D* collision, float freeze,
                                float shakeAmount) {
   if (lastVel.length() < knockbackFeedbackMinReqSpd) return;
+  // Once the level is decided its panel is up: a punch then must not freeze the time under it.
+  if (levelDecided()) return;
   const Vec2 d = (transform().position() - player->transform().position()).xy().normalized();
   if (auto* pv = player->visuals()) pv->look(Vec3(d.x, d.y, 0), false);
   if (player->vis()) player->vis()->receiveColl(collision, lastVel);

@@ -117,6 +117,8 @@ class EnemyController final : public engine::Component {
   bool hitArmour(engine::Vec2 playerDir);
   void feedback(const engine::physics2d::Contact2D* collision, float freeze, float shakeAmount);
   void hurtPlayer(const char* how);
+  /// Won or lost: the level's outcome is settled.
+  bool levelDecided() const;
   bool overlapsPlayerOrOthers(bool playerOnly, engine::Vec2* escape) const;
 
   float killMinReqSpd = 0;
