@@ -96,8 +96,15 @@ void Collider2D::attach() {
     def.restitution = bounciness_;
     def.isSensor = isTrigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    fixtures_.push_back(body_->CreateFixture(&def));
+    b2Fixture* fixture = body_->CreateFixture(&def);
+    // Box2D's copy of a chain keeps its corners but not its radius: given again, the bounds
+    // follow once every piece is made.
+    if (shape.chain) fixture->GetShape()->m_radius = chain.m_radius;
+    fixtures_.push_back(fixture);
   }
+  // Setting the pose again refreshes the fixtures' bounds in the broad phase.
+  if (std::any_of(shapes.begin(), shapes.end(), [](const Shape& s) { return s.chain; }))
+    body_->SetTransform(body_->GetPosition(), body_->GetAngle());
   if (rigidbody_) rigidbody_->refreshMass();
 }
 

@@ -217,7 +217,7 @@ TEST(DashForecast, FollowsTheBouncesOfTheRealDash) {
 TEST(DashForecast, NamesAnEnemyMetAfterABounceAndTheDashSlashesIt) {
   // Aimed past it at the wall, the dash comes back off the wall through it.
   PlayerWorld w(Type::Tactical, Json::object(), Json::object(),
-                Json::array({room(4.7f, 6.7f), enemy(60, {3.9f, 3.6f})}));
+                Json::array({room(4.9f, 6.9f), enemy(60, {3.9f, 3.6f})}));
   asShipped(w);
   const engine::Ref<project::EnemyController> target(
       w.scene.findObject("Enemy 60")->getComponent<project::EnemyController>());

@@ -261,6 +261,34 @@ TEST_F(Bodies, EdgeWallsHoldFromBothSides) {
   }
 }
 
+TEST_F(Bodies, AWallsEdgeRadiusHoldsBallsOffItWhateverItsShape) {
+  // Walls as a scene file makes them: shaped, then switched on. A ball rolled at the side at
+  // x = 3 rests against the wall's rounded edge, 0.2 out, whether it is one segment or a frame.
+  struct Case {
+    const char* what;
+    std::vector<Vec2> points;
+  } cases[] = {{"segment", {{3, -4}, {3, 4}}},
+               {"open frame", {{-3, 4}, {3, 4}, {3, -4}}},
+               {"closed frame", {{-3, -4}, {-3, 4}, {3, 4}, {3, -4}, {-3, -4}}}};
+  float y = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::SceneObject& o = scene.createObject(c.what);
+    o.setActive(false);
+    auto& edge = o.addComponent<engine::physics2d::EdgeCollider2D>();
+    edge.setPoints(c.points);
+    edge.setEdgeRadius(0.2f);
+    o.setActive(true);
+    Ball b = ball(std::string(c.what) + " ball", {0, y}, {4, 0}, 0.3f);
+    b.collider.setBounciness(0);
+    steps(90);
+    EXPECT_NEAR(b.body.position().x, 3 - 0.2f - 0.3f, 0.02f);
+    app.destroyImmediate(o);
+    app.destroyImmediate(b.object);
+    y += 0.5f;
+  }
+}
+
 TEST_F(Bodies, AClosedFrameKeepsWhatIsInside) {
   // The screen frame: corners going round, back to the first.
   auto& frame = wall("Frame", {{-3, -5}, {-3, 5}, {3, 5}, {3, -5}, {-3, -5}});
