@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/component_pool.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
 
@@ -45,6 +46,12 @@ class Component : public Object {
  public:
   Component() = default;
   ~Component() override;
+
+  // From pools by size (component_pool.hpp): a pass over many of one kind reads memory in order.
+  static void* operator new(std::size_t size) { return detail::allocateComponent(size); }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    detail::freeComponent(block, size);
+  }
 
   SceneObject& sceneObject() const { return *object_; }
   Transform& transform() const;
