@@ -35,6 +35,11 @@
 #include "game/ui/static_helper.hpp"
 
 namespace {
+// "1 heart", "3 hearts".
+std::string counted(long n, const char* noun, const char* plural = "s") {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : plural);
+}
+
 // A headless run without --frames stops here, so that nothing runs forever by accident.
 constexpr long kDefaultHeadlessFrames = 600;
 
@@ -217,12 +222,12 @@ int main(int argc, char** argv) {
   if (game) {
     game->stop();
     for (const auto& level : game->reports())
-      std::fprintf(stderr,
-                   "bot: level %d (%s) %s in %.1f s, %d kills, %d hearts, %d stars, %d coins, "
-                   "skin %s\n",
+      std::fprintf(stderr, "bot: level %d (%s) %s in %.1f s, %s, %s, %s, %s, skin %s\n",
                    level.level, level.scene.c_str(), level.outcome.c_str(), level.gameSeconds,
-                   level.enemiesKilled, level.hearts.value_or(0), level.stars,
-                   level.coins.value_or(0), level.skin.c_str());
+                   counted(level.enemiesKilled, "kill").c_str(),
+                   counted(level.hearts.value_or(0), "heart").c_str(),
+                   counted(level.stars, "star").c_str(),
+                   counted(level.coins.value_or(0), "coin").c_str(), level.skin.c_str());
     const auto& summary = game->summary();
     std::fprintf(stderr, "bot: %d chat%s, %zu purchase%s\n", summary.chats,
                  summary.chats == 1 ? "" : "s", summary.purchases.size(),
@@ -235,9 +240,12 @@ int main(int argc, char** argv) {
     runner->stop();
     const auto& levels = runner->reports();
     for (const auto& level : levels)
-      std::fprintf(stderr, "bot: %s %s in %.1f s (%d dashes, %d slashes, %d kills, %d hearts)\n",
-                   level.scene.c_str(), level.outcome.c_str(), level.gameSeconds, level.dashes,
-                   level.slashes, level.enemiesKilled, level.hearts.value_or(0));
+      std::fprintf(stderr, "bot: %s %s in %.1f s (%s, %s, %s, %s)\n", level.scene.c_str(),
+                   level.outcome.c_str(), level.gameSeconds,
+                   counted(level.dashes, "dash", "es").c_str(),
+                   counted(level.slashes, "slash", "es").c_str(),
+                   counted(level.enemiesKilled, "kill").c_str(),
+                   counted(level.hearts.value_or(0), "heart").c_str());
     if (!cl->report.empty() && !writeReport(cl->report, project::bot::LevelRunner::toJson(levels)))
       return 1;
     // A level never won fails the run, so that scripts can tell (a loss that a retry mends
