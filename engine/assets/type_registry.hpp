@@ -351,6 +351,7 @@ const TypeDescriptor& TypeRegistry::add(std::string name) {
   TypeDescriptor& d = describe<T>();
   if constexpr (std::is_base_of_v<Component, T> && std::is_default_constructible_v<T> &&
                 !std::is_abstract_v<T>) {
+    static_assert(alignof(T) <= 64, "components are placed on cache lines (component_pool.hpp)");
     d.makeComponent = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
     d.ticks = Component::tickMaskOf<T>();
   }

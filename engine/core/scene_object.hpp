@@ -45,6 +45,7 @@ class SceneObject final : public Object {
   /// object is active.
   template <class T, class... Args>
   T& addComponent(Args&&... args) {
+    static_assert(alignof(T) <= 64, "components are placed on cache lines (component_pool.hpp)");
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& component = *owned;
     addComponent(std::move(owned), Component::tickMaskOf<T>());
