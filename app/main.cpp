@@ -229,9 +229,8 @@ int main(int argc, char** argv) {
                    counted(level.stars, "star").c_str(),
                    counted(level.coins.value_or(0), "coin").c_str(), level.skin.c_str());
     const auto& summary = game->summary();
-    std::fprintf(stderr, "bot: %d chat%s, %zu purchase%s\n", summary.chats,
-                 summary.chats == 1 ? "" : "s", summary.purchases.size(),
-                 summary.purchases.size() == 1 ? "" : "s");
+    std::fprintf(stderr, "bot: %s, %s\n", counted(summary.chats, "chat").c_str(),
+                 counted(static_cast<long>(summary.purchases.size()), "purchase").c_str());
     if (!cl->report.empty() && !writeReport(cl->report, game->toJson())) return 1;
     if (!project::bot::everyLevelWon(game->reports()) && status == 0) status = 3;
     return status;
